@@ -1,0 +1,24 @@
+#include "engine/core/AutoreleasePool.h"
+
+#include <algorithm>
+
+#include "engine/core/Ref.h"
+
+namespace engine {
+
+AutoreleasePool& AutoreleasePool::instance() {
+    static AutoreleasePool* pool = new AutoreleasePool();  // never destroyed: outlives every object
+    return *pool;
+}
+
+void AutoreleasePool::drain() {
+    std::vector<Ref*> batch;
+    batch.swap(objects_);
+    for (Ref* obj : batch) obj->release();
+}
+
+bool AutoreleasePool::contains(const Ref* obj) const {
+    return std::find(objects_.begin(), objects_.end(), obj) != objects_.end();
+}
+
+}  // namespace engine

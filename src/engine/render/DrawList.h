@@ -1,0 +1,67 @@
+// Render: what one visit of the scene produces, independent of drawing hardware. A list of
+// textured, coloured triangles in draw order, in design units (origin bottom left, y up); the
+// render device maps design units to pixels through the show-all fit.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class Texture;
+
+enum class BlendMode : uint8_t {
+    Alpha,     // straight alpha: src*a + dst*(1-a), the default for pictures and text
+    Additive,  // src*a + dst, for glowing particles
+};
+
+struct Vertex {
+    Vec2 pos;         // design units
+    Vec2 uv;          // 0..1 across the texture, (0, 0) at the texture's top left
+    Color4B color;    // multiplied with the texture; alpha carries the node's opacity
+};
+
+struct DrawCommand {
+    enum class Kind : uint8_t {
+        Triangles,    // indexCount indices from firstIndex, with texture (null: plain colour)
+        BeginTarget,  // draw what follows into `texture` (a render target), cleared first
+        EndTarget,    // back to the previous target
+    };
+    Kind kind = Kind::Triangles;
+    Texture* texture = nullptr;  // not owned: the scene keeps it alive until the list is drawn
+    BlendMode blend = BlendMode::Alpha;
+    uint32_t firstIndex = 0;
+    uint32_t indexCount = 0;
+};
+
+class DrawList {
+public:
+    void clear() {
+        vertices_.clear();
+        indices_.clear();
+        commands_.clear();
+    }
+
+    // Appends triangles; consecutive calls with the same texture and blend merge into one command.
+    void addTriangles(Texture* texture, BlendMode blend, const Vertex* verts, uint32_t vertexCount,
+                      const uint16_t* localIndices, uint32_t indexCount);
+    // A quad given as bottom-left, bottom-right, top-left, top-right.
+    void addQuad(Texture* texture, BlendMode blend, const Vertex quad[4]);
+
+    void beginTarget(Texture* target);
+    void endTarget();
+
+    const std::vector<Vertex>& vertices() const { return vertices_; }
+    const std::vector<uint32_t>& indices() const { return indices_; }
+    const std::vector<DrawCommand>& commands() const { return commands_; }
+    std::size_t triangleCount() const { return indices_.size() / 3; }
+
+private:
+    std::vector<Vertex> vertices_;
+    std::vector<uint32_t> indices_;
+    std::vector<DrawCommand> commands_;
+};
+
+}  // namespace engine

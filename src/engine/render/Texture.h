@@ -1,0 +1,58 @@
+// Render: a picture in memory, drawn by whatever render device the host uses.
+//
+// A texture keeps its pixels (straight-alpha RGBA) so that any device, the GPU window or the
+// software screenshot, can upload it when it first draws it. A render target has no pixels: the
+// device draws into it (the skill bar's rippling grid).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+
+struct SDL_Surface;
+
+namespace engine {
+
+class Texture : public Ref {
+public:
+    // Takes over the surface (converted to RGBA32 if it is not already). Null answers null.
+    static Texture* createWithSurface(SDL_Surface* surface);
+    static Texture* createRenderTarget(int pixelsWide, int pixelsHigh);
+
+    int pixelsWide() const { return width_; }
+    int pixelsHigh() const { return height_; }
+    // Design units: one texture pixel is one design unit.
+    Size getContentSize() const { return Size(float(width_), float(height_)); }
+    bool isRenderTarget() const { return renderTarget_; }
+    SDL_Surface* surface() const { return surface_; }
+    // Where the texture came from, for log lines.
+    const std::string& name() const { return name_; }
+    void setName(std::string n) { name_ = std::move(n); }
+
+    // Each render device keeps its own upload of the texture; it files it here under its id so
+    // that a texture freed before the device lets go of the upload is noticed (see RenderDevice).
+    struct DeviceSlot {
+        const void* device = nullptr;
+        void* handle = nullptr;
+    };
+    DeviceSlot& deviceSlot() { return slot_; }
+    // A device that draws into a render target bumps this, so a later read knows it changed.
+    uint64_t generation() const { return generation_; }
+    void touch() { ++generation_; }
+
+protected:
+    Texture() = default;
+    ~Texture() override;
+
+private:
+    SDL_Surface* surface_ = nullptr;
+    int width_ = 0, height_ = 0;
+    bool renderTarget_ = false;
+    std::string name_;
+    DeviceSlot slot_;
+    uint64_t generation_ = 0;
+};
+
+}  // namespace engine

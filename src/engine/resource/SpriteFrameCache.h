@@ -1,0 +1,52 @@
+// Resource: named rectangles of sprite sheets, read from plist sheet descriptions.
+#pragma once
+
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+class SpriteFrame : public Ref {
+public:
+    static SpriteFrame* create(Texture* texture, const Rect& rectInPixels, bool rotated = false,
+                               Vec2 offset = {}, Size originalSize = {});
+
+    Texture* getTexture() const { return texture_.get(); }
+    // The frame's rectangle in the texture, in pixels, origin at the texture's top left.
+    const Rect& getRect() const { return rect_; }
+    // Stored turned 90° clockwise in the sheet.
+    bool isRotated() const { return rotated_; }
+    // Centre of the trimmed rectangle relative to the centre of the untrimmed picture.
+    Vec2 getOffset() const { return offset_; }
+    Size getOriginalSize() const { return originalSize_; }
+
+private:
+    RefPtr<Texture> texture_;
+    Rect rect_;
+    bool rotated_ = false;
+    Vec2 offset_;
+    Size originalSize_;
+};
+
+class SpriteFrameCache {
+public:
+    static SpriteFrameCache& getInstance();
+
+    // Reads a sheet's plist and its texture and adds every frame. Adding the same plist again does
+    // nothing. A missing or malformed plist adds no frame and logs one line.
+    void addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile);
+    // Null when no sheet added so far has the frame.
+    SpriteFrame* getSpriteFrameByName(const std::string& name) const;
+    void removeAll();
+
+private:
+    std::unordered_map<std::string, RefPtr<SpriteFrame>> frames_;
+    std::unordered_set<std::string> loadedSheets_;
+};
+
+}  // namespace engine

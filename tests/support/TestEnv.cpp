@@ -1,0 +1,36 @@
+#include "support/TestEnv.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <vector>
+
+namespace testenv {
+namespace {
+
+std::vector<std::string>& tempDirs() {
+    static auto* dirs = new std::vector<std::string>();
+    return *dirs;
+}
+
+void removeTempDirs() {
+    std::error_code ec;
+    for (const std::string& d : tempDirs()) std::filesystem::remove_all(d, ec);
+}
+
+}  // namespace
+
+std::string assetRoot() { return CANDYBOX_TEST_ASSET_DIR; }
+
+std::string makeTempDir(const std::string& prefix) {
+    static std::once_flag once;
+    std::call_once(once, [] { std::atexit(removeTempDirs); });
+    std::string tmpl = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+    std::vector<char> buf(tmpl.begin(), tmpl.end());
+    buf.push_back('\0');
+    if (!mkdtemp(buf.data())) return "";
+    tempDirs().emplace_back(buf.data());
+    return buf.data();
+}
+
+}  // namespace testenv

@@ -1,0 +1,13 @@
+// Test support: what every test that touches the game shares.
+#pragma once
+
+#include <string>
+
+namespace testenv {
+
+// The asset root the build laid out.
+std::string assetRoot();
+// A fresh temporary folder, removed when the test process exits.
+std::string makeTempDir(const std::string& prefix);
+
+}  // namespace testenv
