@@ -1,0 +1,91 @@
+#include "gameplay/GameRules.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace gamerules {
+
+bool centresTouch(engine::Vec2 a, engine::Vec2 b, float reach) {
+    // In double so that a distance written as 92.0 in the level's own units compares exactly.
+    double dx = double(a.x) - double(b.x), dy = double(a.y) - double(b.y);
+    return dx * dx + dy * dy <= double(reach) * double(reach);
+}
+
+std::vector<std::size_t> findGroup(const std::vector<PieceAt>& pieces, std::size_t tapped) {
+    std::vector<std::size_t> group;
+    if (tapped >= pieces.size()) return group;
+    std::vector<bool> member(pieces.size(), false);
+    auto join = [&](std::size_t i) {
+        member[i] = true;
+        group.push_back(i);
+    };
+    join(tapped);
+    if (pieces[tapped].type == kTypeHammer) {
+        for (std::size_t i = 0; i < pieces.size(); ++i)
+            if (!member[i] && centresTouch(pieces[i].pos, pieces[tapped].pos, kHammerReach))
+                join(i);
+    }
+    for (std::size_t next = 0; next < group.size(); ++next) {
+        const PieceAt& from = pieces[group[next]];
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            if (member[i] || pieces[i].type != from.type) continue;
+            if (centresTouch(pieces[i].pos, from.pos, kTouchDistance)) join(i);
+        }
+    }
+    return group;
+}
+
+int piecesToDrop(int popped, int inBox) {
+    return std::clamp(kBoxRoom - inBox, 0, popped + 1);
+}
+
+int starsFor(uint32_t total, uint32_t aim) {
+    if (total < aim) return 0;
+    float t = float(total), a = float(aim);
+    if (t >= a + a) return 3;
+    if (t >= a * 1.5f) return 2;
+    return 1;
+}
+
+int starsToKeep(int saved, int earned) {
+    return std::max(saved, earned);
+}
+
+int unlockedAfterWin(int savedLevelNum, uint32_t index) {
+    if (index >= uint32_t(savedLevelNum)) return int(index) + 1;
+    return savedLevelNum;
+}
+
+float barLossPerTick(int seconds) {
+    return seconds > 0 ? 100.0f / (float(seconds) * 60.0f) : 0.0f;
+}
+
+int timeItemBonus(float lossPerTick) {
+    return int(2.0f * 60.0f * lossPerTick);
+}
+
+float barWithBonus(float percent, int bonus) {
+    if (percent <= 0.0f) return percent;
+    return std::min(percent + float(bonus), 100.0f);
+}
+
+LevelSetup checkLevel(bool present, int index, int pTime, int pScoreAim, int pCandyType) {
+    LevelSetup s;
+    if (!present) {
+        s.problem = "no level record for index " + std::to_string(index);
+        return s;
+    }
+    if (pTime <= 0) {
+        s.problem = "level " + std::to_string(index) + " has no time (P_Time " +
+                    std::to_string(pTime) + ")";
+        return s;
+    }
+    s.ok = true;
+    s.timeSeconds = pTime;
+    s.aim = uint32_t(pScoreAim);
+    s.candyTypes = std::clamp(pCandyType, 1, 5);
+    s.candyTypesClamped = s.candyTypes != pCandyType;
+    return s;
+}
+
+}  // namespace gamerules

@@ -1,0 +1,169 @@
+// The rules of play that need no scene: group search, results, the time bar, level records.
+#include <gtest/gtest.h>
+
+#include "gameplay/GameRules.h"
+
+using namespace gamerules;
+using engine::Vec2;
+
+namespace {
+
+std::vector<std::size_t> group(const std::vector<PieceAt>& p, std::size_t tapped) {
+    return findGroup(p, tapped);
+}
+
+}  // namespace
+
+TEST(GroupSearch, TouchIsExactAtTheEdge) {
+    struct Case {
+        Vec2 b;
+        bool touches;
+    };
+    const Case cases[] = {
+        {{92.0f, 0}, true},        {{92.5f, 0}, false},
+        {{0, 92.0f}, true},        {{55.2f, 73.6f}, true},  // 3-4-5 triangle: exactly 92
+        {{65.06f, 65.06f}, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(centresTouch({0, 0}, c.b, kTouchDistance), c.touches) << c.b.x << "," << c.b.y;
+}
+
+TEST(GroupSearch, ThreeAt92PopButNotAt92Point5) {
+    std::vector<PieceAt> near = {{{100, 300}, 2}, {{192, 300}, 2}, {{284, 300}, 2}};
+    EXPECT_EQ(group(near, 0).size(), 3u);
+    std::vector<PieceAt> far = {{{100, 300}, 2}, {{192.5f, 300}, 2}, {{285, 300}, 2}};
+    EXPECT_EQ(group(far, 0).size(), 1u);
+}
+
+TEST(GroupSearch, ChainReachesTheFarEndThroughTheMiddle) {
+    // A and C are 180 apart, each 90 from B; tapping either end takes all three.
+    std::vector<PieceAt> p = {{{100, 500}, 1}, {{190, 500}, 1}, {{280, 500}, 1}};
+    EXPECT_EQ(group(p, 0), (std::vector<std::size_t>{0, 1, 2}));
+    EXPECT_EQ(group(p, 2), (std::vector<std::size_t>{2, 1, 0}));
+}
+
+TEST(GroupSearch, OtherTypesBreakTheChainAndOrderIsByPassThenList) {
+    // 0-1-2 in a row of type 3 with a type-4 piece between 2 and 3; 4 touches 0 from the side.
+    std::vector<PieceAt> p = {
+        {{100, 500}, 3}, {{190, 500}, 3}, {{280, 500}, 3},
+        {{460, 500}, 3}, {{100, 590}, 3}, {{370, 500}, 4},
+    };
+    // Pass 1 from 0 finds 1 and 4 (list order), pass 2 from 1 finds 2; 3 is cut off by the 4.
+    EXPECT_EQ(group(p, 0), (std::vector<std::size_t>{0, 1, 4, 2}));
+}
+
+TEST(GroupSearch, HammerTakesAnyTypeWithinReachAndTheirGroups) {
+    std::vector<PieceAt> p = {
+        {{360, 500}, kTypeHammer}, {{560, 500}, 1},  // exactly 200 away: taken
+        {{650, 500}, 1},                             // 290 away but touches the type-1 piece
+        {{360, 701}, 3},                             // 201 away: not taken
+        {{160, 500}, 3},                             // 200 away
+        {{250, 500}, 0},                             // 110 away
+    };
+    EXPECT_EQ(group(p, 0), (std::vector<std::size_t>{0, 1, 4, 5, 2}));
+    // A hammer alone is a group of one.
+    EXPECT_EQ(group({{{360, 500}, kTypeHammer}, {{600, 500}, 2}}, 0).size(), 1u);
+}
+
+TEST(GroupSearch, BadIndexGivesNothing) {
+    EXPECT_TRUE(group({{{0, 0}, 0}}, 1).empty());
+}
+
+TEST(LevelResult, StarsAtTheThresholds) {
+    struct Case {
+        uint32_t total, aim;
+        int stars;
+    };
+    const Case cases[] = {
+        {999, 1000, 0},
+        {1000, 1000, 1},
+        {1499, 1000, 1},
+        {1500, 1000, 2},
+        {1999, 1000, 2},
+        {2000, 1000, 3},
+        {0, 0, 3},
+        {50, 0, 3},
+        {4294967295u, 4294967295u, 1},  // the endless "aim": never more than one
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(starsFor(c.total, c.aim), c.stars) << c.total << "/" << c.aim;
+}
+
+TEST(LevelResult, StarsNeverGoDownAndUnlockMovesOnlyForward) {
+    EXPECT_EQ(starsToKeep(3, 1), 3);
+    EXPECT_EQ(starsToKeep(1, 2), 2);
+    EXPECT_EQ(starsToKeep(0, 1), 1);
+    EXPECT_EQ(unlockedAfterWin(0, 0), 1);
+    EXPECT_EQ(unlockedAfterWin(5, 2), 5);  // replaying an older level
+    EXPECT_EQ(unlockedAfterWin(5, 5), 6);
+    EXPECT_EQ(unlockedAfterWin(44, 44), 45);
+}
+
+TEST(TimeBar, LossAndBonusPerLevelLength) {
+    struct Case {
+        int seconds;
+        int bonus;
+    };
+    const Case cases[] = {{60, 3}, {45, 4}, {30, 6}, {200, 1}, {201, 0}, {1, 200}};
+    for (const Case& c : cases) {
+        float loss = barLossPerTick(c.seconds);
+        EXPECT_FLOAT_EQ(loss, 100.0f / (c.seconds * 60.0f));
+        EXPECT_EQ(timeItemBonus(loss), c.bonus) << c.seconds;
+    }
+    EXPECT_EQ(barLossPerTick(0), 0.0f);
+}
+
+TEST(TimeBar, BonusCapsAtFullAndDoesNothingOnAnEmptyBar) {
+    EXPECT_FLOAT_EQ(barWithBonus(98, 3), 100);
+    EXPECT_FLOAT_EQ(barWithBonus(50, 3), 53);
+    EXPECT_FLOAT_EQ(barWithBonus(0, 3), 0);
+    EXPECT_FLOAT_EQ(barWithBonus(-0.01f, 3), -0.01f);
+}
+
+TEST(TimeBar, DrainsToEmptyOnTheLastTickOfTheLevel) {
+    // The bar subtracts the same float every tick; a level of T seconds must empty within a tick
+    // of T × 60.
+    for (int seconds : {30, 45, 60, 90, 120}) {
+        float p = 100, loss = barLossPerTick(seconds);
+        int ticks = 0;
+        while (p > 0) {
+            p -= loss;
+            ++ticks;
+        }
+        EXPECT_NEAR(ticks, seconds * 60, 1) << seconds;
+    }
+}
+
+TEST(LevelRecord, Checks) {
+    struct Case {
+        bool present;
+        int time, aim, candy;
+        bool ok;
+        int candyTypes;
+        bool clamped;
+    };
+    const Case cases[] = {
+        {true, 60, 1000, 4, true, 4, false}, {false, 60, 1000, 4, false, 5, false},
+        {true, 0, 1000, 4, false, 5, false}, {true, -5, 1000, 4, false, 5, false},
+        {true, 60, 1000, 0, true, 1, true},  {true, 60, 1000, 9, true, 5, true},
+        {true, 60, 1000, -1, true, 1, true},
+    };
+    for (const Case& c : cases) {
+        LevelSetup s = checkLevel(c.present, 7, c.time, c.aim, c.candy);
+        EXPECT_EQ(s.ok, c.ok);
+        EXPECT_EQ(s.problem.empty(), c.ok);
+        if (!s.ok) continue;
+        EXPECT_EQ(s.candyTypes, c.candyTypes);
+        EXPECT_EQ(s.candyTypesClamped, c.clamped);
+    }
+}
+
+TEST(BoxRoom, DropsOnlyWhatFits) {
+    struct Case {
+        int popped, inBox, drop;
+    };
+    const Case cases[] = {
+        {3, 33, 4}, {7, 40, 8}, {5, kBoxRoom - 3, 3}, {5, kBoxRoom, 0}, {5, kBoxRoom + 4, 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(piecesToDrop(c.popped, c.inBox), c.drop);
+}
