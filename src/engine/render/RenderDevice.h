@@ -19,8 +19,15 @@ public:
     virtual ShowAllFit fit() const = 0;
 };
 
-// The device textures report their destruction to (one at a time; null when none is drawing).
+// The device that draws the frames (one at a time; null when none is drawing).
 RenderDevice* currentRenderDevice();
 void setCurrentRenderDevice(RenderDevice* device);
+
+// Every device alive, current or not (a screenshot device beside the window's), so that a texture
+// that goes tells each of them. Devices register for their lifetime.
+void registerRenderDevice(RenderDevice* device);
+void unregisterRenderDevice(RenderDevice* device);
+// Tells every registered device to drop its upload of the texture.
+void forgetTextureEverywhere(Texture* texture);
 
 }  // namespace engine

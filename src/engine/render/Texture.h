@@ -5,6 +5,7 @@
 // device draws into it (the skill bar's rippling grid).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -26,7 +27,22 @@ public:
     // Design units: one texture pixel is one design unit.
     Size getContentSize() const { return Size(float(width_), float(height_)); }
     bool isRenderTarget() const { return renderTarget_; }
+    // The pixels, or null for a render target and for a picture whose pixels were let go after
+    // every device uploaded it (see setSurfaceReloader).
     SDL_Surface* surface() const { return surface_; }
+    // The pixels for an upload: reloads them first if they were let go. Null if they cannot be had.
+    SDL_Surface* acquireSurface();
+    // Lets the pixels go once a device has its own copy, when they can be made again from the
+    // source (a picture file). Text and render targets have no source and keep theirs.
+    void releaseSurfaceIfReloadable();
+    using SurfaceLoader = SDL_Surface* (*)(const std::string& source);
+    // Gives the texture a way to make its pixels again from `source`.
+    void setSurfaceReloader(SurfaceLoader loader, std::string source);
+    bool isReloadable() const { return loader_ != nullptr; }
+    // Never reused, unlike the address: a device keys its uploads on it.
+    uint64_t uniqueId() const { return id_; }
+    // Bytes held by the pixels of every texture alive (for the memory figures).
+    static std::size_t liveSurfaceBytes();
     // Where the texture came from, for log lines.
     const std::string& name() const { return name_; }
     void setName(std::string n) { name_ = std::move(n); }
@@ -43,7 +59,7 @@ public:
     void touch() { ++generation_; }
 
 protected:
-    Texture() = default;
+    Texture();
     ~Texture() override;
 
 private:
@@ -53,6 +69,17 @@ private:
     std::string name_;
     DeviceSlot slot_;
     uint64_t generation_ = 0;
+    uint64_t id_ = 0;
+    SurfaceLoader loader_ = nullptr;
+    std::string source_;
+
+    void adoptSurface(SDL_Surface* rgba);
+    void dropSurface();
 };
+
+// Whether pictures let their pixels go after upload (the desktop host turns it on; the headless
+// runner keeps them, since each screenshot uploads afresh).
+void setReleaseSurfacesAfterUpload(bool on);
+bool releaseSurfacesAfterUpload();
 
 }  // namespace engine

@@ -17,13 +17,22 @@ public:
                                Vec2 offset = {}, Size originalSize = {});
 
     Texture* getTexture() const { return texture_.get(); }
-    // The frame's rectangle in the texture, in pixels, origin at the texture's top left.
+    // The frame's rectangle in the texture, in pixels, origin at the texture's top left. The size
+    // is the picture's upright size: a rotated frame covers rect.height x rect.width pixels of
+    // the sheet.
     const Rect& getRect() const { return rect_; }
     // Stored turned 90° clockwise in the sheet.
     bool isRotated() const { return rotated_; }
-    // Centre of the trimmed rectangle relative to the centre of the untrimmed picture.
+    // Centre of the trimmed rectangle relative to the centre of the untrimmed picture (y up).
     Vec2 getOffset() const { return offset_; }
+    // The untrimmed picture's size: a sprite of this frame has this content size.
     Size getOriginalSize() const { return originalSize_; }
+
+    // Where the trimmed picture's quad lies inside the sprite's content rectangle (y up).
+    Rect quadRect() const;
+    // Texture coordinates of the upright picture's corners, in DrawList quad order (bottom-left,
+    // bottom-right, top-left, top-right), with the sheet's rotation undone.
+    void quadUVs(Vec2 out[4]) const;
 
 private:
     RefPtr<Texture> texture_;
