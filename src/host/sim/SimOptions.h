@@ -1,0 +1,50 @@
+// Headless runner: the candybox-sim command line.
+//
+//   candybox-sim [--profile DIR] [--seed N] [--start menu|level:I|endless] [--frames N]
+//                [--input FILE] [--autoplay greedy|random] [--dump FILE]
+//                [--screenshot FRAME:PATH]... [--stats]
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace host {
+
+struct SimOptions {
+    enum class Start { Menu, Level, Endless };
+
+    struct Screenshot {
+        int64_t frame = 0;
+        std::string path;
+    };
+
+    std::string profileDir;  // "" = a fresh temporary folder, removed at exit
+    std::optional<uint64_t> seed;  // none = from the clock
+    Start start = Start::Menu;
+    int levelIndex = 0;               // with Start::Level
+    std::optional<int64_t> frames;    // none = up to the last frame anything asks for
+    std::string inputFile;
+    std::string autoplay;             // "" = none, else "greedy" or "random"
+    std::string dumpFile;
+    std::vector<Screenshot> screenshots;
+    bool stats = false;
+    bool help = false;
+};
+
+struct SimOptionsResult {
+    SimOptions options;
+    std::string error;  // "" when the command line was good
+    bool ok() const { return error.empty(); }
+};
+
+// Frames are counted from 1; this bound keeps frame arithmetic far from overflow.
+inline constexpr int64_t kMaxSimFrames = int64_t(1) << 40;
+
+SimOptionsResult parseSimOptions(const std::vector<std::string>& args);
+SimOptionsResult parseSimOptions(int argc, const char* const* argv);
+
+const char* simUsage();
+
+}  // namespace host
