@@ -1,0 +1,406 @@
+#include "engine/store/KeyValueStore.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <utility>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A prepared statement that finalizes itself.
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) {
+        rc_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr);
+    }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    bool ok() const { return rc_ == SQLITE_OK; }
+    int prepareResult() const { return rc_; }
+    void bind(int i, const std::string& s) {
+        sqlite3_bind_text(stmt_, i, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+    }
+    void bind(int i, int64_t v) { sqlite3_bind_int64(stmt_, i, v); }
+    int step() { return sqlite3_step(stmt_); }
+    sqlite3_stmt* get() const { return stmt_; }
+
+private:
+    sqlite3_stmt* stmt_ = nullptr;
+    int rc_ = SQLITE_ERROR;
+};
+
+const char* kindName(KeyValueStore::Kind k) {
+    return k == KeyValueStore::Kind::Integer ? "int" : "bool";
+}
+
+bool kindFromName(const unsigned char* text, KeyValueStore::Kind& out) {
+    if (text == nullptr) return false;
+    std::string s(reinterpret_cast<const char*>(text));
+    if (s == "int")
+        out = KeyValueStore::Kind::Integer;
+    else if (s == "bool")
+        out = KeyValueStore::Kind::Bool;
+    else
+        return false;
+    return true;
+}
+
+bool isCorruption(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+// Runs one statement to completion; answers the first failing code, or SQLITE_OK. When `first`
+// is given it receives the first column of the first row as text.
+int run(sqlite3* db, const char* sql, std::string* first = nullptr) {
+    Statement st(db, sql);
+    if (!st.ok()) return st.prepareResult();
+    for (;;) {
+        int rc = st.step();
+        if (rc == SQLITE_DONE) return SQLITE_OK;
+        if (rc != SQLITE_ROW) return rc;
+        if (first && first->empty()) {
+            const unsigned char* t = sqlite3_column_text(st.get(), 0);
+            *first = t ? reinterpret_cast<const char*>(t) : "";
+        }
+    }
+}
+
+std::string timeStamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+    return buf;
+}
+
+const char* const kCompanions[] = {"", "-wal", "-shm"};
+
+struct Singleton {
+    std::string folder;
+    bool folderSet = false;
+    KeyValueStore* store = nullptr;
+};
+
+Singleton& singleton() {
+    static auto* s = new Singleton();
+    return *s;
+}
+
+}  // namespace
+
+void KeyValueStore::setStoreFolder(const std::string& dir) {
+    Singleton& s = singleton();
+    s.folder = dir;
+    s.folderSet = true;
+    if (s.store) {
+        s.store->flushPending();
+        s.store->close();
+        s.store->folder_ = dir;
+        s.store->open();
+    }
+}
+
+std::string KeyValueStore::getStoreFolder() {
+    const Singleton& s = singleton();
+    return s.folderSet ? s.folder : defaultStoreFolder();
+}
+
+std::string KeyValueStore::defaultStoreFolder() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/') return (fs::path(xdg) / "candybox").string();
+    const char* home = std::getenv("HOME");
+    if (home && home[0] != '\0') return (fs::path(home) / ".local/share/candybox").string();
+    return "";
+}
+
+KeyValueStore& KeyValueStore::getInstance() {
+    Singleton& s = singleton();
+    if (!s.store) s.store = new KeyValueStore(getStoreFolder());
+    return *s.store;
+}
+
+KeyValueStore::KeyValueStore(std::string folder) : folder_(std::move(folder)) {
+    open();
+}
+
+KeyValueStore::~KeyValueStore() {
+    flushPending();
+    close();
+}
+
+std::string KeyValueStore::filePath() const {
+    if (folder_.empty()) return "";
+    return (fs::path(folder_) / kFileName).string();
+}
+
+void KeyValueStore::open() {
+    if (folder_.empty()) {
+        openInMemory("no store folder (neither XDG_DATA_HOME nor HOME is set)");
+        return;
+    }
+    std::error_code ec;
+    fs::create_directories(folder_, ec);
+    if (ec) {
+        log("KeyValueStore: cannot create the folder %s (%s); running on an in-memory store, "
+            "nothing will be saved",
+            folder_.c_str(), ec.message().c_str());
+        openInMemory(nullptr);
+        return;
+    }
+    OpenResult r = tryOpenFile();
+    if (r == OpenResult::Corrupt) {
+        if (!moveAside()) return;
+        r = tryOpenFile();
+    }
+    if (r != OpenResult::Ok) {
+        close();
+        openInMemory(nullptr);
+    }
+}
+
+KeyValueStore::OpenResult KeyValueStore::tryOpenFile() {
+    close();
+    inMemory_ = false;
+    std::string path = filePath();
+    int rc =
+        sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK) {
+        // Closing must never write: a file found corrupt is moved aside exactly as it was.
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        // Another process holding the file should cost a tick, not a hang.
+        sqlite3_busy_timeout(db_, 100);
+        rc = prepareSchema();
+    }
+    if (rc == SQLITE_OK) return OpenResult::Ok;
+    const char* msg = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+    if (isCorruption(rc)) {
+        corruptReason_ = msg;
+        close();
+        return OpenResult::Corrupt;
+    }
+    log("KeyValueStore: cannot use %s (%s); running on an in-memory store, nothing will be "
+        "saved",
+        path.c_str(), msg);
+    close();
+    return OpenResult::Unusable;
+}
+
+int KeyValueStore::prepareSchema() {
+    std::string mode;
+    int rc = run(db_, "PRAGMA journal_mode=WAL", &mode);
+    if (rc != SQLITE_OK) return rc;
+    // A file that cannot switch to WAL (read-only media) would lose the at-once guarantee.
+    if (mode != "wal") return SQLITE_READONLY;
+    // NORMAL: each commit reaches the WAL without a sync (survives a kill); the checkpoint that
+    // flushPending() runs syncs the WAL and then the database file (survives power loss).
+    rc = run(db_, "PRAGMA synchronous=NORMAL");
+    if (rc != SQLITE_OK) return rc;
+    rc = run(db_,
+             "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, "
+             "value INTEGER NOT NULL) WITHOUT ROWID");
+    if (rc != SQLITE_OK) return rc;
+    std::string check;
+    rc = run(db_, "PRAGMA quick_check(1)", &check);
+    if (rc != SQLITE_OK) return rc;
+    return check == "ok" ? SQLITE_OK : SQLITE_CORRUPT;
+}
+
+void KeyValueStore::openInMemory(const char* why) {
+    close();
+    if (why) log("KeyValueStore: %s; running on an in-memory store, nothing will be saved", why);
+    sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    run(db_,
+        "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, "
+        "value INTEGER NOT NULL) WITHOUT ROWID");
+    inMemory_ = true;
+}
+
+void KeyValueStore::close() {
+    if (db_) sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+bool KeyValueStore::moveAside() {
+    std::string path = filePath();
+    std::string base = path + ".corrupt-" + timeStamp();
+    std::string target = base;
+    // Never let a second corruption in the same second overwrite the first one's bytes.
+    for (int n = 1;; ++n) {
+        bool taken = false;
+        for (const char* suffix : kCompanions) {
+            std::error_code ec;
+            if (fs::exists(target + suffix, ec) || ec) taken = true;
+        }
+        if (!taken) break;
+        target = base + "-" + std::to_string(n);
+    }
+    for (const char* suffix : kCompanions) {
+        std::error_code ec;
+        if (!fs::exists(path + suffix, ec)) continue;
+        fs::rename(path + suffix, target + suffix, ec);
+        if (ec) {
+            log("KeyValueStore: %s is corrupt (%s) and could not be moved aside (%s); running on "
+                "an in-memory store, the file is left as it is",
+                path.c_str(), corruptReason_.c_str(), ec.message().c_str());
+            openInMemory(nullptr);
+            return false;
+        }
+    }
+    log("KeyValueStore: %s is corrupt (%s); moved aside to %s, starting a fresh store",
+        path.c_str(), corruptReason_.c_str(), target.c_str());
+    return true;
+}
+
+bool KeyValueStore::recover(int rc, const char* what) {
+    if (inMemory_) {
+        log("KeyValueStore: %s failed on the in-memory store (%s)", what, sqlite3_errstr(rc));
+        return false;
+    }
+    if (isCorruption(rc)) {
+        corruptReason_ = sqlite3_errmsg(db_);
+        close();
+        if (!moveAside()) return true;
+        if (tryOpenFile() != OpenResult::Ok) {
+            close();
+            openInMemory(nullptr);
+        }
+        return true;
+    }
+    int primary = rc & 0xff;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_READONLY ||
+        primary == SQLITE_CANTOPEN || primary == SQLITE_PERM || primary == SQLITE_IOERR ||
+        primary == SQLITE_FULL || primary == SQLITE_AUTH) {
+        // Keep what the game already has, so the rest of the run sees the same profile.
+        std::vector<Entry> kept = entries();
+        log("KeyValueStore: %s on %s failed (%s); running on an in-memory store from now on, "
+            "nothing more will be saved",
+            what, filePath().c_str(), sqlite3_errmsg(db_));
+        openInMemory(nullptr);
+        for (const Entry& e : kept) write(e.key, e.kind, e.value);
+        return true;
+    }
+    log("KeyValueStore: %s failed (%s)", what, sqlite3_errstr(rc));
+    return false;
+}
+
+bool KeyValueStore::write(const std::string& key, Kind kind, int64_t value) {
+    Statement st(db_, "INSERT OR REPLACE INTO kv(key, kind, value) VALUES(?1, ?2, ?3)");
+    int rc = st.prepareResult();
+    if (st.ok()) {
+        st.bind(1, key);
+        st.bind(2, std::string(kindName(kind)));
+        st.bind(3, value);
+        rc = st.step();
+        if (rc == SQLITE_DONE) return true;
+    }
+    lastError_ = rc;
+    return false;
+}
+
+bool KeyValueStore::read(const std::string& key, Kind kind, int64_t& value) {
+    Statement st(db_, "SELECT kind, value FROM kv WHERE key = ?1");
+    if (!st.ok()) {
+        lastError_ = st.prepareResult();
+        return false;
+    }
+    st.bind(1, key);
+    int rc = st.step();
+    lastError_ = rc == SQLITE_ROW || rc == SQLITE_DONE ? SQLITE_OK : rc;
+    if (rc != SQLITE_ROW) return false;
+    Kind stored;
+    if (!kindFromName(sqlite3_column_text(st.get(), 0), stored) || stored != kind) return false;
+    if (sqlite3_column_type(st.get(), 1) != SQLITE_INTEGER) return false;
+    value = sqlite3_column_int64(st.get(), 1);
+    return true;
+}
+
+int KeyValueStore::getIntegerForKey(const std::string& key, int defaultValue) {
+    int64_t v = 0;
+    bool found = read(key, Kind::Integer, v);
+    if (!found && lastError_ != SQLITE_OK && recover(lastError_, "a read"))
+        found = read(key, Kind::Integer, v);
+    if (!found) return defaultValue;
+    if (v > INT_MAX) return INT_MAX;
+    if (v < INT_MIN) return INT_MIN;
+    return static_cast<int>(v);
+}
+
+bool KeyValueStore::getBoolForKey(const std::string& key, bool defaultValue) {
+    int64_t v = 0;
+    bool found = read(key, Kind::Bool, v);
+    if (!found && lastError_ != SQLITE_OK && recover(lastError_, "a read"))
+        found = read(key, Kind::Bool, v);
+    return found ? v != 0 : defaultValue;
+}
+
+void KeyValueStore::setIntegerForKey(const std::string& key, int value) {
+    if (!write(key, Kind::Integer, value) && recover(lastError_, "a write"))
+        write(key, Kind::Integer, value);
+}
+
+void KeyValueStore::setBoolForKey(const std::string& key, bool value) {
+    if (!write(key, Kind::Bool, value ? 1 : 0) && recover(lastError_, "a write"))
+        write(key, Kind::Bool, value ? 1 : 0);
+}
+
+void KeyValueStore::flushPending() {
+    if (!flushRequested_) return;
+    flushRequested_ = false;
+    if (inMemory_ || !db_) return;
+    // A full checkpoint syncs the WAL, copies it into the database file and syncs that: every
+    // committed set is then in the main file on disk.
+    Statement st(db_, "PRAGMA wal_checkpoint(FULL)");
+    int rc = st.ok() ? st.step() : st.prepareResult();
+    if (rc == SQLITE_ROW && sqlite3_column_int(st.get(), 0) != 0)
+        log("KeyValueStore: another process held the store; the flush is incomplete");
+    else if (rc != SQLITE_ROW)
+        log("KeyValueStore: flush failed (%s)", sqlite3_errmsg(db_));
+    ++syncCount_;
+    // SQLite syncs the file's contents, not the folder entry of a file it just created.
+    if (!dirSynced_) {
+        int fd = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY);
+        if (fd >= 0) {
+            dirSynced_ = ::fsync(fd) == 0;
+            ::close(fd);
+        }
+    }
+}
+
+std::vector<KeyValueStore::Entry> KeyValueStore::entries() {
+    std::vector<Entry> out;
+    if (!db_) return out;
+    Statement st(db_, "SELECT key, kind, value FROM kv ORDER BY key");
+    if (!st.ok()) return out;
+    while (st.step() == SQLITE_ROW) {
+        Entry e;
+        const unsigned char* k = sqlite3_column_text(st.get(), 0);
+        if (!k || !kindFromName(sqlite3_column_text(st.get(), 1), e.kind)) continue;
+        if (sqlite3_column_type(st.get(), 2) != SQLITE_INTEGER) continue;
+        e.key = reinterpret_cast<const char*>(k);
+        e.value = sqlite3_column_int64(st.get(), 2);
+        out.push_back(std::move(e));
+    }
+    return out;
+}
+
+void KeyValueStore::reopen() {
+    flushPending();
+    close();
+    open();
+}
+
+}  // namespace engine

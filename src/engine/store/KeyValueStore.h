@@ -1,0 +1,95 @@
+// Store: the player's saved keys, in one SQLite file (WAL mode) in the store folder.
+//
+// A set is one small committed transaction, so killing the process loses nothing already set.
+// flush() asks for a durable sync; flushPending(), which the hosts call at the end of every tick,
+// does it once however many flushes that tick asked for. A corrupt file is moved aside (with its
+// -wal and -shm files) under a name with the time and a fresh store takes its place; a store that
+// is busy or cannot be written is left alone and the game runs on an in-memory store instead.
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+
+namespace engine {
+
+class KeyValueStore {
+public:
+    enum class Kind { Integer, Bool };
+    struct Entry {
+        std::string key;
+        Kind kind;
+        int64_t value;
+    };
+
+    static constexpr const char* kFileName = "candybox.sqlite";
+
+    // Names the folder of the singleton's file. Call it before anything uses the store; if the
+    // store is already open it is closed, and the next use opens it in the new folder.
+    static void setStoreFolder(const std::string& dir);
+    // $XDG_DATA_HOME/candybox, else ~/.local/share/candybox, unless a folder was set.
+    static std::string getStoreFolder();
+    // The default above, whatever was set.
+    static std::string defaultStoreFolder();
+    // Opens the store on first use.
+    static KeyValueStore& getInstance();
+
+    // A store of its own on `folder` (opened at once); the singleton is one of these.
+    explicit KeyValueStore(std::string folder);
+    ~KeyValueStore();
+    KeyValueStore(const KeyValueStore&) = delete;
+    KeyValueStore& operator=(const KeyValueStore&) = delete;
+
+    // A missing key, or one holding a value of the other kind, reads as the default. An integer
+    // beyond the int range (a file edited by hand) saturates at the int limits.
+    int getIntegerForKey(const std::string& key, int defaultValue);
+    void setIntegerForKey(const std::string& key, int value);
+    bool getBoolForKey(const std::string& key, bool defaultValue);
+    void setBoolForKey(const std::string& key, bool value);
+
+    void flush() { flushRequested_ = true; }
+    // Performs the requested sync, if any; cheap when nothing was asked.
+    void flushPending();
+
+    // Every key with its value, ordered by key (the headless runner's dump).
+    std::vector<Entry> entries();
+
+    // Closes the file and opens it again, as a restart of the program would.
+    void reopen();
+
+    bool isInMemory() const { return inMemory_; }
+    std::string filePath() const;
+    // Durable syncs performed so far.
+    uint64_t syncCount() const { return syncCount_; }
+
+private:
+    enum class OpenResult { Ok, Corrupt, Unusable };
+
+    void open();
+    OpenResult tryOpenFile();
+    void openInMemory(const char* why);
+    void close();
+    int prepareSchema();
+    // False when the file could not be moved (the store is then in memory, the file untouched).
+    bool moveAside();
+    // Reacts to a failed statement: a corrupt file is moved aside and replaced, an unwritable or
+    // busy one is swapped for an in-memory store holding what could still be read. True when
+    // the caller should retry once on the new store.
+    bool recover(int rc, const char* what);
+    bool write(const std::string& key, Kind kind, int64_t value);
+    bool read(const std::string& key, Kind kind, int64_t& value);
+
+    std::string folder_;
+    sqlite3* db_ = nullptr;
+    bool inMemory_ = false;
+    bool flushRequested_ = false;
+    bool dirSynced_ = false;
+    int lastError_ = 0;
+    std::string corruptReason_;
+    uint64_t syncCount_ = 0;
+};
+
+}  // namespace engine
