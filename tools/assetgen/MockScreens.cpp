@@ -1,0 +1,5 @@
+#include "Library.h"
+
+namespace assetgen {
+void writeMockScreens(const Library&, const std::string&) {}
+}  // namespace assetgen

@@ -1,0 +1,84 @@
+// assetgen: draws every picture, sheet and particle file and synthesises every sound of the game
+// into an asset folder; also draws review sheets.
+//   assetgen --out DIR              write the whole asset root into DIR
+//   assetgen --contact-sheet FILE   every picture on one labelled PNG
+//   assetgen --mock DIR             mock screens composed from the pictures
+//   assetgen --sound-report         peak and RMS of every sound
+//   --font FILE                     the font to draw text with (default: the shipped font)
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <string>
+
+#include "Library.h"
+
+using namespace assetgen;
+
+namespace {
+
+int usage() {
+    std::fprintf(stderr,
+                 "usage: assetgen [--font FILE] (--out DIR | --contact-sheet FILE | --mock DIR | "
+                 "--sound-report)...\n");
+    return 2;
+}
+
+void writeAll(const Library& lib, const std::string& root) {
+    Output out(root);
+    for (const std::string& name : lib.order) {
+        const Image& img = lib.get(name);
+        const bool jpeg = name.size() > 4 && name.compare(name.size() - 4, 4, ".jpg") == 0;
+        if (jpeg) out.jpg(name, img);
+        else out.png(name, img);
+    }
+    for (const Sheet& s : lib.sheets) {
+        const Image& img = lib.get(s.png);
+        out.text(s.plist, sheetPlist(s, img.width(), img.height()));
+    }
+    for (const TextFile& t : allTextFiles()) out.text(t.path, t.make());
+    for (const Sound& s : allSounds()) out.wav(s.path, s.make());
+    std::printf("assetgen: wrote %zu files into %s\n", out.written().size(), root.c_str());
+}
+
+void soundReport() {
+    std::printf("%-4s %-28s %8s %8s %8s\n", "id", "file", "seconds", "peak", "rms");
+    for (const Sound& s : allSounds()) {
+        const Audio a = s.make();
+        const Levels l = measure(a);
+        std::printf("%-4d %-28s %8.2f %7.1fdB %7.1fdB\n", s.id, s.path.c_str(),
+                    double(a.frames()) / a.rate, l.peakDb, l.rmsDb);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string font = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+    std::string outDir, sheet, mockDir;
+    bool report = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
+        if (a == "--out") outDir = value();
+        else if (a == "--contact-sheet") sheet = value();
+        else if (a == "--mock") mockDir = value();
+        else if (a == "--font") font = value();
+        else if (a == "--sound-report") report = true;
+        else return usage();
+    }
+    if (outDir.empty() && sheet.empty() && mockDir.empty() && !report) return usage();
+    try {
+        useFontFile(font);
+        if (!outDir.empty() || !sheet.empty() || !mockDir.empty()) {
+            const Library lib = drawLibrary();
+            if (!outDir.empty()) writeAll(lib, outDir);
+            if (!sheet.empty()) writeContactSheet(lib, sheet);
+            if (!mockDir.empty()) writeMockScreens(lib, mockDir);
+        }
+        if (report) soundReport();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "assetgen: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
