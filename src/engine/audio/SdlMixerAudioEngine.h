@@ -1,0 +1,44 @@
+// Audio: the real device, through SDL2_mixer.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/audio/AudioEngine.h"
+
+namespace engine {
+
+class SdlMixerAudioEngine : public AudioEngine {
+public:
+    static constexpr int kInitialChannels = 32;
+
+    // Opens the default sound device; null (and a log line) when there is none.
+    static std::unique_ptr<SdlMixerAudioEngine> create();
+    ~SdlMixerAudioEngine() override;
+
+    void playBackgroundMusic(const std::string& path, bool loop) override;
+    void pauseBackgroundMusic() override;
+    void resumeBackgroundMusic() override;
+    void rewindBackgroundMusic() override;
+    void stopBackgroundMusic() override;
+    unsigned playEffect(const std::string& path, bool loop, float pitch, float pan,
+                        float gain) override;
+    void pauseAllEffects() override;
+    void resumeAllEffects() override;
+    void stopAllEffects() override;
+    void preloadEffect(const std::string& path) override;
+    void setDevicePaused(bool paused) override;
+
+    // Mixing channels allocated; grows when a burst of effects finds them all busy.
+    int channelCount() const;
+    int playingEffectCount() const;
+    bool isMusicPlaying() const;
+    bool isMusicPaused() const;
+
+private:
+    struct Impl;
+    SdlMixerAudioEngine();
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine
