@@ -1,0 +1,222 @@
+#include "engine/platform/sdl/SdlRenderDevice.h"
+
+#include <SDL.h>
+
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+namespace {
+
+// A render target holds colours already multiplied by their alpha (blending into a clear target
+// does that), so it is drawn with the matching blend, where the renderer can.
+SDL_BlendMode premultipliedBlend() {
+    return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
+                                      SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+                                      SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+}
+
+SDL_BlendMode sdlBlend(BlendMode mode) {
+    return mode == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+}
+
+}  // namespace
+
+SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, bool makeCurrent) : renderer_(renderer) {
+    int w = 0, h = 0;
+    if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+    fit_ = ShowAllFit::compute(float(w), float(h), kDesignWidth, kDesignHeight);
+    if (renderer_) {
+        white_ =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
+        const Uint32 opaqueWhite = 0xFFFFFFFF;
+        if (white_) SDL_UpdateTexture(white_, nullptr, &opaqueWhite, 4);
+    }
+    registerRenderDevice(this);
+    if (makeCurrent) setCurrentRenderDevice(this);
+}
+
+SdlRenderDevice::~SdlRenderDevice() {
+    for (auto& [key, up] : uploads_)
+        if (up.texture) SDL_DestroyTexture(up.texture);
+    if (white_) SDL_DestroyTexture(white_);
+    unregisterRenderDevice(this);
+}
+
+std::size_t SdlRenderDevice::uploadBytes() const {
+    std::size_t bytes = 0;
+    for (const auto& [key, up] : uploads_) bytes += std::size_t(up.w) * std::size_t(up.h) * 4;
+    return bytes;
+}
+
+void SdlRenderDevice::forgetTexture(Texture* texture) {
+    auto it = uploads_.find(texture);
+    if (it == uploads_.end()) return;
+    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+    uploads_.erase(it);
+}
+
+SDL_Texture* SdlRenderDevice::uploadFor(Texture* texture) {
+    auto it = uploads_.find(texture);
+    // A texture that went while another device was current may have left its upload here; its
+    // address may even have been reused since. The id tells them apart.
+    if (it != uploads_.end() && it->second.id != texture->uniqueId()) {
+        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        uploads_.erase(it);
+        it = uploads_.end();
+    }
+    if (it != uploads_.end()) return it->second.texture;
+
+    Upload up;
+    up.id = texture->uniqueId();
+    up.w = texture->pixelsWide();
+    up.h = texture->pixelsHigh();
+    if (texture->isRenderTarget()) {
+        up.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                       SDL_TEXTUREACCESS_TARGET, up.w, up.h);
+    } else if (SDL_Surface* s = texture->acquireSurface()) {
+        up.texture = SDL_CreateTextureFromSurface(renderer_, s);
+    }
+    if (up.texture) {
+        SDL_SetTextureScaleMode(up.texture, SDL_ScaleModeLinear);
+        if (!texture->isRenderTarget() && releaseSurfacesAfterUpload())
+            texture->releaseSurfaceIfReloadable();
+    } else {
+        log("SdlRenderDevice: cannot upload texture '%s' (%dx%d): %s", texture->name().c_str(),
+            up.w, up.h, SDL_GetError());
+    }
+    uploads_[texture] = up;
+    return up.texture;
+}
+
+void SdlRenderDevice::bindOutput() {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderSetViewport(renderer_, nullptr);
+    // Nothing drawn outside the design area: the borders stay black.
+    SDL_Rect clip{int(std::lround(fit_.offsetX)), int(std::lround(fit_.offsetY)),
+                  int(std::lround(kDesignWidth * fit_.scale)),
+                  int(std::lround(kDesignHeight * fit_.scale))};
+    SDL_RenderSetClipRect(renderer_, &clip);
+    mapping_ = {fit_.scale, fit_.scale, fit_.offsetX, fit_.offsetY};
+    mappedValid_ = false;
+}
+
+bool SdlRenderDevice::bindTarget(Texture* target) {
+    SDL_Texture* t = uploadFor(target);
+    if (!t || SDL_SetRenderTarget(renderer_, t) != 0) return false;
+    SDL_RenderSetViewport(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    // The design space covers the whole target, whatever its size in pixels.
+    mapping_ = {float(target->pixelsWide()) / kDesignWidth,
+                float(target->pixelsHigh()) / kDesignHeight, 0, 0};
+    mappedValid_ = false;
+    return true;
+}
+
+void SdlRenderDevice::drawTriangles(const DrawList& list, std::size_t firstIndex, std::size_t count,
+                                    Texture* texture, uint8_t blend) {
+    if (count < 3) return;
+    SDL_Texture* sdlTexture = white_;
+    if (texture) {
+        // A target is never sampled while it is being drawn into.
+        for (Texture* t : targets_)
+            if (t == texture) return;
+        sdlTexture = uploadFor(texture);
+        if (!sdlTexture) return;
+    }
+    if (!mappedValid_) {
+        const auto& verts = list.vertices();
+        mapped_.resize(verts.size());
+        for (std::size_t i = 0; i < verts.size(); ++i) {
+            const Vertex& v = verts[i];
+            SDL_Vertex& m = mapped_[i];
+            m.position.x = mapping_.ox + v.pos.x * mapping_.sx;
+            m.position.y = mapping_.oy + (kDesignHeight - v.pos.y) * mapping_.sy;
+            m.color = SDL_Color{v.color.r, v.color.g, v.color.b, v.color.a};
+            m.tex_coord.x = v.uv.x;
+            m.tex_coord.y = v.uv.y;
+        }
+        mappedValid_ = true;
+    }
+    SDL_BlendMode mode = sdlBlend(BlendMode(blend));
+    if (texture && texture->isRenderTarget() && mode == SDL_BLENDMODE_BLEND &&
+        premultipliedSupported_) {
+        if (SDL_SetTextureBlendMode(sdlTexture, premultipliedBlend()) != 0) {
+            premultipliedSupported_ = false;  // the software renderer has the fixed modes only
+            SDL_SetTextureBlendMode(sdlTexture, mode);
+        }
+    } else if (sdlTexture) {
+        SDL_SetTextureBlendMode(sdlTexture, mode);
+    }
+    // The uvs of plain colour are whatever the node left; on a 1x1 texture they do not matter.
+    SDL_SetRenderDrawBlendMode(renderer_, mode);
+    static_assert(sizeof(int) == sizeof(uint32_t));
+    count -= count % 3;
+    // Indices are far below 2^31, so reading them as int is exact.
+    SDL_RenderGeometry(renderer_, sdlTexture, mapped_.data(), int(mapped_.size()),
+                       reinterpret_cast<const int*>(list.indices().data() + firstIndex),
+                       int(count));
+}
+
+void SdlRenderDevice::draw(const DrawList& list) {
+    if (!renderer_) return;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    fit_ = ShowAllFit::compute(float(w), float(h), kDesignWidth, kDesignHeight);
+    targets_.clear();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderSetViewport(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    bindOutput();
+
+    // Commands inside a target that could not be bound are skipped up to its end.
+    int skippingDepth = 0;
+    for (const DrawCommand& cmd : list.commands()) {
+        switch (cmd.kind) {
+            case DrawCommand::Kind::BeginTarget:
+                if (skippingDepth > 0 || !cmd.texture || !cmd.texture->isRenderTarget() ||
+                    !bindTarget(cmd.texture)) {
+                    ++skippingDepth;
+                    break;
+                }
+                targets_.push_back(cmd.texture);
+                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+                SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+                SDL_RenderClear(renderer_);
+                cmd.texture->touch();
+                break;
+            case DrawCommand::Kind::EndTarget:
+                if (skippingDepth > 0) {
+                    --skippingDepth;
+                    break;
+                }
+                if (targets_.empty()) break;
+                targets_.pop_back();
+                if (targets_.empty() || !bindTarget(targets_.back())) bindOutput();
+                break;
+            case DrawCommand::Kind::Triangles:
+                if (skippingDepth == 0)
+                    drawTriangles(list, cmd.firstIndex, cmd.indexCount, cmd.texture,
+                                  uint8_t(cmd.blend));
+                break;
+        }
+    }
+    if (!targets_.empty()) {  // a list that left a target open still ends on the output
+        targets_.clear();
+        bindOutput();
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SdlRenderDevice::render(const DrawList& list) {
+    draw(list);
+    if (renderer_) SDL_RenderPresent(renderer_);
+}
+
+}  // namespace engine

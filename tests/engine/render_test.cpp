@@ -1,0 +1,279 @@
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+#include "engine/core/AutoreleasePool.h"
+#include "engine/core/Log.h"
+#include "engine/platform/headless/Screenshot.h"
+#include "engine/platform/sdl/SdlRenderDevice.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/Texture.h"
+#include "support/TestEnv.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr Color4B kRed{255, 0, 0, 255};
+constexpr Color4B kGreen{0, 255, 0, 255};
+constexpr Color4B kBlue{0, 0, 255, 255};
+constexpr Color4B kWhite{255, 255, 255, 255};
+constexpr Color4B kBlack{0, 0, 0, 255};
+
+// A quad over a design rectangle; uvs span the whole texture unless given.
+void addQuad(DrawList& list, Texture* t, Rect r, Color4B c, BlendMode blend = BlendMode::Alpha) {
+    Vertex q[4] = {
+        {{r.minX(), r.minY()}, {0, 1}, c},
+        {{r.maxX(), r.minY()}, {1, 1}, c},
+        {{r.minX(), r.maxY()}, {0, 0}, c},
+        {{r.maxX(), r.maxY()}, {1, 0}, c},
+    };
+    list.addQuad(t, blend, q);
+}
+
+Color4B pixel(SDL_Surface* s, int x, int y) {
+    Uint32 v = 0;
+    std::memcpy(&v, static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * 4, 4);
+    Color4B c;
+    SDL_GetRGBA(v, s->format, &c.r, &c.g, &c.b, &c.a);
+    return c;
+}
+
+// Design point to the pixel of a 720 x 1280 picture (y flipped), a little inside the point.
+Color4B shotAt(const Screenshot& shot, float x, float y) {
+    return pixel(shot.surface(), int(x), int(kDesignHeight - y));
+}
+
+// A texture of four coloured pixels: red, green on the top row, blue, white below.
+RefPtr<Texture> fourColours() {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_RGBA32);
+    auto put = [&](int x, int y, Color4B c) {
+        Uint32 v = SDL_MapRGBA(s->format, c.r, c.g, c.b, c.a);
+        std::memcpy(static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * 4, &v, 4);
+    };
+    put(0, 0, kRed);
+    put(1, 0, kGreen);
+    put(0, 1, kBlue);
+    put(1, 1, kWhite);
+    return RefPtr<Texture>(Texture::createWithSurface(s));
+}
+
+// A device over a software surface of any size, as a window of that size would be.
+struct SurfaceDevice {
+    SDL_Surface* surface;
+    SDL_Renderer* renderer;
+    std::unique_ptr<SdlRenderDevice> device;
+    SurfaceDevice(int w, int h) {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        renderer = SDL_CreateSoftwareRenderer(surface);
+        device = std::make_unique<SdlRenderDevice>(renderer, false);
+    }
+    ~SurfaceDevice() {
+        device.reset();
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+    }
+};
+
+class RenderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setLogToStderr(false);
+        clearRecentLogLines();
+        // The headless runner and CI have no display: nothing here may need one.
+        setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+        unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
+    }
+};
+
+}  // namespace
+
+TEST_F(RenderTest, ScreenshotPutsAQuadWhereTheDesignSaysWithoutADisplay) {
+    DrawList list;
+    addQuad(list, nullptr, Rect(100, 200, 200, 100), kRed);
+    Screenshot shot;
+    ASSERT_TRUE(shot.ok());
+    ASSERT_TRUE(shot.capture(list));
+    EXPECT_EQ(shot.surface()->w, 720);
+    EXPECT_EQ(shot.surface()->h, 1280);
+    EXPECT_EQ(shotAt(shot, 101, 201), kRed);
+    EXPECT_EQ(shotAt(shot, 299, 299), kRed);
+    EXPECT_EQ(shotAt(shot, 98, 250), kBlack);
+    EXPECT_EQ(shotAt(shot, 200, 302), kBlack);
+    EXPECT_EQ(shotAt(shot, 200, 198), kBlack);
+
+    std::string path = testenv::makeTempDir("shot") + "/frame.png";
+    std::string error;
+    ASSERT_TRUE(writeScreenshot(list, path, &error)) << error;
+    SDL_Surface* back = IMG_Load(path.c_str());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->w, 720);
+    EXPECT_EQ(back->h, 1280);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(back, SDL_PIXELFORMAT_RGBA32, 0);
+    EXPECT_EQ(pixel(rgba, 150, 1280 - 250), kRed);
+    EXPECT_EQ(pixel(rgba, 50, 50), kBlack);
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(back);
+}
+
+TEST_F(RenderTest, UnwritableScreenshotIsAClearErrorNotACrash) {
+    DrawList list;
+    addQuad(list, nullptr, Rect(0, 0, 10, 10), kRed);
+    std::string error;
+    EXPECT_FALSE(writeScreenshot(list, "/nonexistent-folder/deeper/s.png", &error));
+    EXPECT_NE(error.find("/nonexistent-folder/deeper/s.png"), std::string::npos);
+    EXPECT_FALSE(writeScreenshot(list, "", &error));
+    EXPECT_FALSE(error.empty());
+}
+
+TEST_F(RenderTest, ShowAllFitLeavesBlackBordersOnTheLongerSide) {
+    // Window sizes of the phones the game is shown on, and a square one.
+    const struct {
+        int w, h;
+        float scale;
+        int borderX, borderY;  // pixels of border on each side
+    } cases[] = {
+        {1080, 1920, 1.5f, 0, 0},
+        {1080, 2340, 1.5f, 0, 210},
+        {1600, 2560, 2.0f, 80, 0},
+        {400, 400, 0.3125f, 88, 0},  // 87.5, the edge pixel is shared
+    };
+    for (const auto& c : cases) {
+        SurfaceDevice d(c.w, c.h);
+        DrawList list;
+        addQuad(list, nullptr, Rect(-50, -50, 820, 1380), kWhite);  // past the design area
+        d.device->draw(list);
+        EXPECT_FLOAT_EQ(d.device->fit().scale, c.scale) << c.w << "x" << c.h;
+        int cx = c.w / 2, cy = c.h / 2;
+        EXPECT_EQ(pixel(d.surface, cx, cy), kWhite) << c.w << "x" << c.h;
+        EXPECT_EQ(pixel(d.surface, c.borderX + 1, c.borderY + 1), kWhite) << c.w << "x" << c.h;
+        if (c.borderY > 0) {
+            EXPECT_EQ(pixel(d.surface, cx, c.borderY - 2), kBlack) << c.w << "x" << c.h;
+            EXPECT_EQ(pixel(d.surface, cx, c.h - c.borderY + 1), kBlack) << c.w << "x" << c.h;
+        }
+        if (c.borderX > 0) {
+            EXPECT_EQ(pixel(d.surface, c.borderX - 2, cy), kBlack) << c.w << "x" << c.h;
+            EXPECT_EQ(pixel(d.surface, c.w - c.borderX + 1, cy), kBlack) << c.w << "x" << c.h;
+        }
+    }
+}
+
+TEST_F(RenderTest, TextureCoordinatesStartAtTheTopLeftOfThePicture) {
+    RefPtr<Texture> t = fourColours();
+    DrawList list;
+    addQuad(list, t.get(), Rect(0, 0, 720, 1280), kWhite);
+    Screenshot shot;
+    ASSERT_TRUE(shot.capture(list));
+    EXPECT_EQ(shotAt(shot, 100, 1100), kRed);    // top left of the screen
+    EXPECT_EQ(shotAt(shot, 600, 1100), kGreen);  // top right
+    EXPECT_EQ(shotAt(shot, 100, 100), kBlue);
+    EXPECT_EQ(shotAt(shot, 600, 100), kWhite);
+
+    // The vertex colour tints the picture and its alpha fades it over what is below.
+    DrawList tinted;
+    addQuad(tinted, nullptr, Rect(0, 0, 720, 1280), kBlue);
+    addQuad(tinted, t.get(), Rect(0, 0, 720, 1280), Color4B{255, 255, 255, 128});
+    ASSERT_TRUE(shot.capture(tinted));
+    Color4B c = shotAt(shot, 600, 100);  // half white over blue
+    EXPECT_NEAR(c.r, 128, 3);
+    EXPECT_NEAR(c.b, 255, 3);
+}
+
+TEST_F(RenderTest, AdditiveBlendAddsColours) {
+    SDL_Surface* white = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(white, nullptr, SDL_MapRGBA(white->format, 255, 255, 255, 255));
+    RefPtr<Texture> t(Texture::createWithSurface(white));
+    for (Texture* texture : {static_cast<Texture*>(nullptr), t.get()}) {
+        DrawList list;
+        addQuad(list, nullptr, Rect(0, 0, 720, 1280), kGreen);
+        addQuad(list, texture, Rect(0, 0, 360, 1280), kRed, BlendMode::Additive);
+        addQuad(list, texture, Rect(360, 0, 360, 1280), kRed);
+        Screenshot shot;
+        ASSERT_TRUE(shot.capture(list));
+        EXPECT_EQ(shotAt(shot, 100, 1200), (Color4B{255, 255, 0, 255})) << (texture != nullptr);
+        EXPECT_EQ(shotAt(shot, 600, 1200), kRed) << (texture != nullptr);
+    }
+}
+
+TEST_F(RenderTest, RenderTargetsTakeTheWholeDesignSpace) {
+    // A target of half the design size: the design space still maps onto all of it.
+    RefPtr<Texture> target(Texture::createRenderTarget(360, 640));
+    ASSERT_TRUE(target);
+    EXPECT_TRUE(target->isRenderTarget());
+    EXPECT_EQ(target->surface(), nullptr);
+    EXPECT_EQ(Texture::createRenderTarget(0, 10), nullptr);
+
+    DrawList list;
+    addQuad(list, nullptr, Rect(0, 0, 720, 1280), kBlue);
+    list.beginTarget(target.get());
+    addQuad(list, nullptr, Rect(0, 0, 360, 1280), kRed);  // the left half, in design units
+    list.endTarget();
+    addQuad(list, target.get(), Rect(0, 640, 720, 640), kWhite);  // the target, squeezed on top
+    Screenshot shot;
+    uint64_t before = target->generation();
+    ASSERT_TRUE(shot.capture(list));
+    EXPECT_GT(target->generation(), before);
+    EXPECT_EQ(shotAt(shot, 100, 1000), kRed);   // left of the upper half: the target's red
+    EXPECT_EQ(shotAt(shot, 600, 1000), kBlue);  // its clear part shows what was below
+    EXPECT_EQ(shotAt(shot, 100, 300), kBlue);   // below the target: untouched
+
+    // A list that samples a target inside itself or never closes it draws what it can.
+    DrawList odd;
+    odd.beginTarget(target.get());
+    addQuad(odd, target.get(), Rect(0, 0, 720, 1280), kWhite);
+    addQuad(odd, nullptr, Rect(0, 0, 720, 1280), kGreen);
+    Screenshot other;
+    ASSERT_TRUE(other.capture(odd));
+    EXPECT_EQ(shotAt(other, 360, 640), kBlack);
+}
+
+TEST_F(RenderTest, DevicesForgetTexturesThatGo) {
+    SurfaceDevice a(72, 128), b(72, 128);
+    setCurrentRenderDevice(a.device.get());
+    {
+        RefPtr<Texture> t = fourColours();
+        DrawList list;
+        addQuad(list, t.get(), Rect(0, 0, 720, 1280), kWhite);
+        a.device->draw(list);
+        b.device->draw(list);
+        EXPECT_EQ(a.device->uploadCount(), 1u);
+        EXPECT_EQ(b.device->uploadCount(), 1u);
+        EXPECT_EQ(a.device->uploadBytes(), 16u);
+    }
+    AutoreleasePool::instance().drain();
+    // Gone: the current device and the other one both dropped their uploads.
+    EXPECT_EQ(a.device->uploadCount(), 0u);
+    EXPECT_EQ(b.device->uploadCount(), 0u);
+    setCurrentRenderDevice(nullptr);
+}
+
+TEST_F(RenderTest, PixelsLetGoAfterUploadComeBackForTheNextDevice) {
+    std::string dir = testenv::makeTempDir("reload");
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 255, 0, 255));
+    ASSERT_EQ(IMG_SavePNG(s, (dir + "/g.png").c_str()), 0);
+    RefPtr<Texture> t(Texture::createWithSurface(s));
+    t->setSurfaceReloader([](const std::string& p) { return IMG_Load(p.c_str()); }, dir + "/g.png");
+
+    setReleaseSurfacesAfterUpload(true);
+    DrawList list;
+    addQuad(list, t.get(), Rect(0, 0, 720, 1280), kWhite);
+    {
+        Screenshot first;
+        ASSERT_TRUE(first.capture(list));
+        EXPECT_EQ(t->surface(), nullptr);
+        EXPECT_EQ(shotAt(first, 360, 640), kGreen);
+    }
+    Screenshot second;  // uploads afresh: the pixels are read from the file again
+    ASSERT_TRUE(second.capture(list));
+    EXPECT_EQ(shotAt(second, 360, 640), kGreen);
+    setReleaseSurfacesAfterUpload(false);
+}
