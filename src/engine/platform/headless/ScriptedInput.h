@@ -46,6 +46,7 @@ private:
     std::vector<ScriptedEvent> events_;
     std::size_t next_ = 0;
     bool touchDown_ = false;
+    Vec2 lastPoint_;
     bool background_ = false;
 };
 

@@ -1,0 +1,40 @@
+// Headless platform: the fixed-step driver. Each frame applies that frame's scripted input, runs
+// one director tick (as fast as the machine allows, no pacing) and can draw the result. Frames go
+// on while the game is in the background, but the game does not tick then.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/platform/headless/ScriptedInput.h"
+#include "engine/render/DrawList.h"
+
+namespace engine {
+
+class Application;
+
+class HeadlessDriver {
+public:
+    HeadlessDriver(Application* app, ScriptedInput* input);
+
+    // Runs the next frame (the first is 1). Dump requests of the input for this frame are added
+    // to `dumps`.
+    void runFrame(std::vector<std::string>& dumps);
+    // The running scene's picture as it stands now.
+    const DrawList& draw();
+
+    int64_t frame() const { return frame_; }
+    // Frames that ran a tick, and the CPU time of each (ms), for --stats.
+    const std::vector<double>& tickCpuMs() const { return tickCpuMs_; }
+    void setMeasureTicks(bool on) { measure_ = on; }
+
+private:
+    Application* app_;
+    ScriptedInput* input_;
+    int64_t frame_ = 0;
+    DrawList list_;
+    bool measure_ = false;
+    std::vector<double> tickCpuMs_;
+};
+
+}  // namespace engine
