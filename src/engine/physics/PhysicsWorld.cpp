@@ -1,0 +1,253 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+
+#include "engine/physics/Box2dUnits.h"
+#include "engine/physics/NodeLink.h"
+#include "engine/physics/PhysicsBody.h"
+
+namespace engine {
+
+namespace {
+
+PhysicsBody* bodyOf(b2Fixture* fixture) {
+    return reinterpret_cast<PhysicsBody*>(fixture->GetBody()->GetUserData().pointer);
+}
+
+}  // namespace
+
+// Box2D's hooks. Box2D mixes friction by square root and restitution by maximum; the game's
+// materials are meant to multiply, so every touching contact gets the products before it is
+// solved. Its 16-bit filter is replaced by the bodies' 32-bit masks.
+class PhysicsWorld::Callbacks : public b2ContactListener, public b2ContactFilter {
+public:
+    explicit Callbacks(PhysicsWorld& world) : world_(world) {}
+
+    bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override {
+        PhysicsBody* a = bodyOf(fa);
+        PhysicsBody* b = bodyOf(fb);
+        // A body that has left the world but waits for the step to end touches nothing new.
+        if (!a || !b) return false;
+        return (a->category_ & b->collision_) && (b->category_ & a->collision_);
+    }
+
+    void BeginContact(b2Contact* c) override {
+        PhysicsBody* a = bodyOf(c->GetFixtureA());
+        PhysicsBody* b = bodyOf(c->GetFixtureB());
+        if (!a || !b) return;
+        if (!(a->category_ & b->contactTest_) || !(b->category_ & a->contactTest_)) return;
+        auto [it, fresh] = world_.contacts_.try_emplace(c);
+        if (!fresh) return;
+        it->second = std::make_shared<PhysicsContact>(a, b, a->node_, b->node_);
+        // The handler may remove either node, which erases the entry: hold it, look it up again.
+        std::shared_ptr<PhysicsContact> contact = it->second;
+        bool accepted = world_.notify(*contact, PhysicsContact::EventCode::Begin);
+        auto again = world_.contacts_.find(c);
+        if (again != world_.contacts_.end() && !accepted) again->second->rejected_ = true;
+    }
+
+    void EndContact(b2Contact* c) override {
+        auto it = world_.contacts_.find(c);
+        if (it == world_.contacts_.end()) return;
+        std::shared_ptr<PhysicsContact> contact = std::move(it->second);
+        world_.contacts_.erase(it);
+        world_.notify(*contact, PhysicsContact::EventCode::Separate);
+    }
+
+    void PreSolve(b2Contact* c, const b2Manifold*) override {
+        b2Fixture* fa = c->GetFixtureA();
+        b2Fixture* fb = c->GetFixtureB();
+        c->SetFriction(fa->GetFriction() * fb->GetFriction());
+        c->SetRestitution(fa->GetRestitution() * fb->GetRestitution());
+        if (world_.contacts_.empty()) return;
+        auto it = world_.contacts_.find(c);
+        if (it == world_.contacts_.end()) return;
+        std::shared_ptr<PhysicsContact> contact = it->second;
+        if (contact->rejected_ || !world_.notify(*contact, PhysicsContact::EventCode::PreSolve)) {
+            // Box2D enables every contact again at each update, so this holds for one step.
+            c->SetEnabled(false);
+        }
+    }
+
+    void PostSolve(b2Contact* c, const b2ContactImpulse*) override {
+        if (world_.contacts_.empty()) return;
+        auto it = world_.contacts_.find(c);
+        if (it == world_.contacts_.end() || it->second->rejected_) return;
+        std::shared_ptr<PhysicsContact> contact = it->second;
+        world_.notify(*contact, PhysicsContact::EventCode::PostSolve);
+    }
+
+private:
+    PhysicsWorld& world_;
+};
+
+PhysicsWorld* PhysicsWorld::create() {
+    return createWith<PhysicsWorld>([](PhysicsWorld&) { return true; });
+}
+
+PhysicsWorld::PhysicsWorld()
+    : callbacks_(std::make_unique<Callbacks>(*this)),
+      world_(std::make_unique<b2World>(b2units::toMetres(gravity_))) {
+    world_->SetContactListener(callbacks_.get());
+    world_->SetContactFilter(callbacks_.get());
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // No handler hears about a world that is going away; the bodies just forget it.
+    contacts_.clear();
+    for (const RefPtr<PhysicsBody>& body : bodies_) {
+        body->world_ = nullptr;
+        body->b2_ = nullptr;
+    }
+    world_->SetContactListener(nullptr);
+}
+
+void PhysicsWorld::setGravity(Vec2 gravity) {
+    if (gravity == gravity_) return;
+    gravity_ = gravity;
+    world_->SetGravity(b2units::toMetres(gravity));
+    for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) {
+        if (b->GetType() == b2_dynamicBody) b->SetAwake(true);
+    }
+}
+
+bool PhysicsWorld::locked() const {
+    return world_->IsLocked();
+}
+
+void PhysicsWorld::step(float dt) {
+    if (paused_ || dt <= 0) return;
+    world_->Step(dt, b2units::kVelocityIterations, b2units::kPositionIterations);
+    applyPending();
+    syncNodes();
+}
+
+void PhysicsWorld::addBody(PhysicsBody* body) {
+    if (!body || body->world_ == this) return;
+    if (body->world_) body->world_->removeBody(body);
+    RefPtr<PhysicsBody> keep(body);
+    body->world_ = this;
+    bodies_.push_back(keep);
+    if (locked()) {
+        pendingCreate_.push_back(keep);
+    } else {
+        createBox2dBody(body);
+    }
+}
+
+void PhysicsWorld::removeBody(PhysicsBody* body) {
+    if (!body || body->world_ != this) return;
+    RefPtr<PhysicsBody> keep(body);  // the list may hold the last reference
+    separateAll(body);
+    detachBox2dBody(body);
+    body->world_ = nullptr;
+    std::erase(bodies_, keep);
+    std::erase(pendingCreate_, keep);
+    std::erase(pendingMove_, keep);
+}
+
+void PhysicsWorld::createBox2dBody(PhysicsBody* body) {
+    b2BodyDef def;
+    def.type = body->dynamic_ ? b2_dynamicBody : b2_staticBody;
+    def.position = b2units::toMetres(body->position_);
+    def.angle = b2units::toAngle(body->rotation_);
+    def.linearVelocity = b2units::toMetres(body->velocity_);
+    def.angularVelocity = b2units::toAngle(body->angularVelocity_);
+    def.linearDamping = body->linearDamping_;
+    def.gravityScale = body->gravityEnabled_ ? 1.0f : 0.0f;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(body);
+    b2Body* b = world_->CreateBody(&def);
+    body->b2_ = b;
+
+    for (const PhysicsBody::Shape& s : body->shapes_) {
+        b2CircleShape circle;
+        b2PolygonShape box;
+        b2FixtureDef fd;
+        if (s.kind == PhysicsBody::Shape::Kind::Circle) {
+            circle.m_p = b2units::toMetres(s.center);
+            circle.m_radius = b2units::toMetres(s.radius);
+            fd.shape = &circle;
+        } else {
+            // Box2D keeps a skin of b2_polygonRadius around polygons; the box is made that much
+            // smaller so that the skin, the surface bodies actually rest on, is where it was asked.
+            box.SetAsBox(b2units::toMetres(s.halfExtents.x) - b2_polygonRadius,
+                         b2units::toMetres(s.halfExtents.y) - b2_polygonRadius,
+                         b2units::toMetres(s.center), 0);
+            fd.shape = &box;
+        }
+        fd.density = body->material_.density * b2units::kUnitsPerMetre * b2units::kUnitsPerMetre;
+        fd.friction = body->material_.friction;
+        fd.restitution = body->material_.restitution;
+        b->CreateFixture(&fd);
+    }
+    body->applyMass();
+}
+
+void PhysicsWorld::detachBox2dBody(PhysicsBody* body) {
+    b2Body* b = body->b2_;
+    if (!b) return;
+    // Keep what the body was doing, for when it comes back.
+    body->position_ = b2units::toUnits(b->GetPosition());
+    body->rotation_ = b2units::toDegrees(b->GetAngle());
+    body->velocity_ = b2units::toUnits(b->GetLinearVelocity());
+    body->angularVelocity_ = b2units::toDegrees(b->GetAngularVelocity());
+    body->b2_ = nullptr;
+    if (locked()) {
+        // Box2D cannot lose a body mid-step. Until the step ends it stays as an anonymous
+        // ghost that the callbacks ignore.
+        b->GetUserData().pointer = 0;
+        pendingDestroy_.push_back(b);
+    } else {
+        world_->DestroyBody(b);
+    }
+}
+
+void PhysicsWorld::separateAll(PhysicsBody* body) {
+    if (contacts_.empty()) return;
+    std::vector<std::shared_ptr<PhysicsContact>> ended;
+    for (auto it = contacts_.begin(); it != contacts_.end();) {
+        if (it->second->bodyA_ == body || it->second->bodyB_ == body) {
+            ended.push_back(std::move(it->second));
+            it = contacts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto& contact : ended) notify(*contact, PhysicsContact::EventCode::Separate);
+}
+
+void PhysicsWorld::onTransformWhileLocked(PhysicsBody* body) {
+    RefPtr<PhysicsBody> keep(body);
+    if (std::find(pendingMove_.begin(), pendingMove_.end(), keep) == pendingMove_.end()) {
+        pendingMove_.push_back(keep);
+    }
+}
+
+void PhysicsWorld::applyPending() {
+    for (b2Body* b : pendingDestroy_) world_->DestroyBody(b);
+    pendingDestroy_.clear();
+    // A body created now starts where its node stands at the end of the step.
+    std::vector<RefPtr<PhysicsBody>> create = std::move(pendingCreate_);
+    pendingCreate_.clear();
+    for (const RefPtr<PhysicsBody>& body : create) {
+        if (body->world_ == this && !body->b2_) createBox2dBody(body.get());
+    }
+    std::vector<RefPtr<PhysicsBody>> move = std::move(pendingMove_);
+    pendingMove_.clear();
+    for (const RefPtr<PhysicsBody>& body : move) {
+        if (body->world_ == this) body->moveTo(body->position_, body->rotation_);
+    }
+}
+
+void PhysicsWorld::syncNodes() {
+    for (const RefPtr<PhysicsBody>& body : bodies_) {
+        b2Body* b = body->b2_;
+        if (!body->node_ || !b || b->GetType() == b2_staticBody) continue;
+        nodelink::placeNode(body->node_, b2units::toUnits(b->GetPosition()),
+                            b2units::toDegrees(b->GetAngle()));
+    }
+}
+
+}  // namespace engine

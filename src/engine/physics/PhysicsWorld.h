@@ -1,0 +1,79 @@
+// Physics: the world of one scene. See PhysicsMaterial.h for what the folder owns.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/physics/PhysicsContact.h"
+
+class b2World;
+class b2Body;
+class b2Contact;
+
+namespace engine {
+
+class PhysicsBody;
+
+class PhysicsWorld : public Ref {
+public:
+    static PhysicsWorld* create();
+
+    // Design units per second squared; (0, -980) at creation. A change wakes every body, so a
+    // heap at rest follows a new pull at once.
+    void setGravity(Vec2 gravity);
+    Vec2 getGravity() const { return gravity_; }
+
+    // Advances the world by dt seconds (the director passes 1/60) and then moves every node that
+    // carries a body. Does nothing while paused or for dt <= 0.
+    void step(float dt);
+    void setPaused(bool paused) { paused_ = paused; }
+    bool isPaused() const { return paused_; }
+
+    // Bodies on nodes come and go with their nodes; these are for bodies used on their own. The
+    // world holds a reference to each body it contains. Safe to call from a contact handler:
+    // Box2D is then in the middle of a step, and the change is made as soon as the step ends.
+    void addBody(PhysicsBody* body);
+    void removeBody(PhysicsBody* body);
+    std::size_t getBodyCount() const { return bodies_.size(); }
+    const std::vector<RefPtr<PhysicsBody>>& getBodies() const { return bodies_; }
+
+    b2World* box2dWorld() const { return world_.get(); }
+
+protected:
+    PhysicsWorld();
+    ~PhysicsWorld() override;
+
+private:
+    friend class PhysicsBody;
+    template <class T, class Init>
+    friend T* createWith(Init&&);
+    class Callbacks;
+
+    bool locked() const;
+    void createBox2dBody(PhysicsBody* body);
+    void detachBox2dBody(PhysicsBody* body);
+    void applyPending();
+    void syncNodes();
+    // Reports the contacts the body had begun as separated, before it leaves.
+    void separateAll(PhysicsBody* body);
+    bool notify(PhysicsContact& contact, PhysicsContact::EventCode code);
+    void onTransformWhileLocked(PhysicsBody* body);
+
+    std::unique_ptr<Callbacks> callbacks_;
+    std::unique_ptr<b2World> world_;
+    Vec2 gravity_{0, -980};
+    bool paused_ = false;
+    std::vector<RefPtr<PhysicsBody>> bodies_;
+    // Changes asked for during a step, made when it ends.
+    std::vector<RefPtr<PhysicsBody>> pendingCreate_;
+    std::vector<RefPtr<PhysicsBody>> pendingMove_;
+    std::vector<b2Body*> pendingDestroy_;
+    // Only pairs that asked to be reported are here.
+    std::unordered_map<b2Contact*, std::shared_ptr<PhysicsContact>> contacts_;
+};
+
+}  // namespace engine

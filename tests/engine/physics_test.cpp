@@ -1,0 +1,259 @@
+// The physics wrapper over the real Box2D: design units, the game's material rules, the box that
+// holds the pieces, contacts, and bodies riding on nodes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include <box2d/b2_body.h>
+
+#include "engine/core/AutoreleasePool.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsWorld.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kDt = 1.0f / 60;
+constexpr float kPieceRadius = 45;
+// The game's box: inside x 0..720, y 162..1138.
+const Rect kBox{0, 162, 720, 976};
+
+// A candy's body, as the game builds it.
+PhysicsBody* makePiece(Vec2 at) {
+    PhysicsBody* b = PhysicsBody::createCircle(kPieceRadius, PHYSICSBODY_MATERIAL_DEFAULT);
+    b->setFriction(0.1f);
+    b->setDensity(1);
+    b->setMass(5000);
+    b->setRestitution(0);
+    b->setLinearDamping(0.9f);
+    b->setContactTestBitmask(0xFFFFFFFFu);
+    b->setPosition(at);
+    return b;
+}
+
+class BoxWorld : public ::testing::Test {
+protected:
+    void SetUp() override {
+        world = PhysicsWorld::create();
+        world->setGravity({0, -898});
+        walls = PhysicsBody::createEdgeBox(Size(720, 976), PHYSICSBODY_MATERIAL_DEFAULT, 1);
+        walls->setPosition({360, 650});
+        world->addBody(walls.get());
+    }
+    void TearDown() override { AutoreleasePool::instance().drain(); }
+
+    PhysicsBody* drop(Vec2 at) {
+        PhysicsBody* b = makePiece(at);
+        world->addBody(b);
+        pieces.emplace_back(b);
+        return b;
+    }
+    void steps(int n) {
+        for (int i = 0; i < n; ++i) world->step(kDt);
+    }
+    // How far the deepest piece reaches into a wall (0 when every disc is wholly inside).
+    float worstIntrusion() const {
+        float worst = 0;
+        for (const auto& p : pieces) {
+            Vec2 c = p->getPosition();
+            worst = std::max(
+                {worst, kBox.minX() - (c.x - kPieceRadius), (c.x + kPieceRadius) - kBox.maxX(),
+                 kBox.minY() - (c.y - kPieceRadius), (c.y + kPieceRadius) - kBox.maxY()});
+        }
+        return worst;
+    }
+    bool allCentresInside() const {
+        for (const auto& p : pieces) {
+            Vec2 c = p->getPosition();
+            if (!(c.x > kBox.minX() && c.x < kBox.maxX() && c.y > kBox.minY() && c.y < kBox.maxY()))
+                return false;
+        }
+        return true;
+    }
+
+    RefPtr<PhysicsWorld> world;
+    RefPtr<PhysicsBody> walls;
+    std::vector<RefPtr<PhysicsBody>> pieces;
+};
+
+}  // namespace
+
+// Box2D integrates semi-implicitly: after n steps v = n·g·h and the distance is g·h²·n(n+1)/2.
+TEST(PhysicsWorldTest, FreeFallFollowsGravityInDesignUnits) {
+    const Vec2 gravities[] = {{0, -898}, {0, -200}, {150, 0}, {-30, 40}};
+    for (Vec2 g : gravities) {
+        SCOPED_TRACE(testing::Message() << "gravity " << g.x << "," << g.y);
+        RefPtr<PhysicsWorld> world = PhysicsWorld::create();
+        world->setGravity(g);
+        RefPtr<PhysicsBody> ball = PhysicsBody::createCircle(45);
+        ball->setPosition({360, 700});
+        world->addBody(ball.get());
+        const int n = 60;
+        for (int i = 0; i < n; ++i) world->step(kDt);
+        const float k = kDt * kDt * n * (n + 1) / 2;
+        EXPECT_NEAR(ball->getPosition().x, 360 + g.x * k, 0.05f);
+        EXPECT_NEAR(ball->getPosition().y, 700 + g.y * k, 0.05f);
+        EXPECT_NEAR(ball->getVelocity().x, g.x, 0.05f);
+        EXPECT_NEAR(ball->getVelocity().y, g.y, 0.05f);
+    }
+    AutoreleasePool::instance().drain();
+}
+
+TEST(PhysicsWorldTest, PausedWorldDoesNotMove) {
+    RefPtr<PhysicsWorld> world = PhysicsWorld::create();
+    RefPtr<PhysicsBody> ball = PhysicsBody::createCircle(10);
+    ball->setPosition({100, 500});
+    world->addBody(ball.get());
+    world->setPaused(true);
+    for (int i = 0; i < 30; ++i) world->step(kDt);
+    EXPECT_EQ(ball->getPosition(), Vec2(100, 500));
+    world->setPaused(false);
+    world->step(kDt);
+    EXPECT_LT(ball->getPosition().y, 500);
+    AutoreleasePool::instance().drain();
+}
+
+TEST(PhysicsBodyTest, SetMassOverridesDensity) {
+    RefPtr<PhysicsWorld> world = PhysicsWorld::create();
+    RefPtr<PhysicsBody> piece = makePiece({300, 600});
+    EXPECT_FLOAT_EQ(piece->getMass(), 5000);
+    world->addBody(piece.get());
+    EXPECT_NEAR(piece->getMass(), 5000, 0.01f);
+    piece->setMass(0);  // back to density 1 over the disc's area
+    EXPECT_NEAR(piece->getMass(), 3.14159265f * 45 * 45, 1.0f);
+    AutoreleasePool::instance().drain();
+}
+
+TEST(PhysicsBodyTest, FactoriesRefuseEmptyShapes) {
+    EXPECT_EQ(PhysicsBody::createCircle(0), nullptr);
+    EXPECT_EQ(PhysicsBody::createEdgeBox(Size(0, 10)), nullptr);
+}
+
+// The first fill, then pieces dropped in at the top, several at exactly the same point, until the
+// box holds 90. They must stay in however long they are stepped and whichever way gravity pulls.
+TEST_F(BoxWorld, PiecesNeverLeaveTheBox) {
+    for (int i = 0; i < 6; ++i) {
+        for (int j = 0; j < 6; ++j) drop({90.0f + 110 * i + (i * 7 + j) % 6, 900.0f - 90 * j});
+    }
+    std::mt19937 rng(12345);
+    std::uniform_int_distribution<int> xs(10, 710);
+    int step = 0;
+    float worst = 0;
+    auto run = [&](int n) {
+        for (int i = 0; i < n; ++i, ++step) {
+            // 54 more: three at one point every 20 steps, and the edges of the drop line.
+            if (pieces.size() < 90 && step % 20 == 0) {
+                float x = step == 0 ? 10.0f : step == 20 ? 710.0f : float(xs(rng));
+                for (int k = 0; k < 3; ++k) drop({x, 1090});
+            }
+            world->step(kDt);
+            ASSERT_TRUE(allCentresInside()) << "at step " << step;
+            worst = std::max(worst, worstIntrusion());
+        }
+    };
+    run(4000);
+    ASSERT_EQ(pieces.size(), 90u);
+    const Vec2 pulls[] = {{0, 898}, {898, 0}, {-898, 0}, {0, -2000}, {0, -898}};
+    for (Vec2 g : pulls) {
+        world->setGravity(g);
+        run(1200);
+    }
+    EXPECT_GE(step, 10000);
+    EXPECT_EQ(world->getBodyCount(), 91u);
+    // A full box squeezes the pieces into each other, never deep into a wall.
+    EXPECT_LT(worst, 12.0f);
+}
+
+// Restitution and friction multiply: 0 × 0.5 is no bounce at all (Box2D's own rule, the larger
+// of the two, would bounce the piece at half its speed).
+TEST_F(BoxWorld, RestitutionMultipliesWithTheWalls) {
+    struct Case {
+        float restitution;
+        float minRebound, maxRebound;  // upward speed after the hit, as a share of the impact speed
+    } cases[] = {{0, 0, 0.01f}, {1, 0.4f, 0.6f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.restitution);
+        RefPtr<PhysicsBody> ball = makePiece({360, 700});
+        ball->setRestitution(c.restitution);
+        ball->setLinearDamping(0);
+        world->addBody(ball.get());
+        float impact = 0, rebound = 0;
+        for (int i = 0; i < 120; ++i) {
+            float before = ball->getVelocity().y;
+            world->step(kDt);
+            float after = ball->getVelocity().y;
+            if (impact == 0 && before < 0 && after > before + 100) impact = -before;
+            if (impact > 0) rebound = std::max(rebound, after);
+        }
+        ASSERT_GT(impact, 500);
+        EXPECT_GE(rebound / impact, c.minRebound);
+        EXPECT_LE(rebound / impact, c.maxRebound);
+        world->removeBody(ball.get());
+    }
+}
+
+// A disc pushed along the floor slides, losing speed at friction × g, until it rolls. 0.1 on the
+// 0.5 floor is 0.05 (Box2D's square root would make it 0.22).
+TEST_F(BoxWorld, FrictionMultipliesWithTheWalls) {
+    RefPtr<PhysicsBody> ball = makePiece({200, 162 + kPieceRadius});
+    ball->setLinearDamping(0);
+    world->addBody(ball.get());
+    steps(30);
+    ball->setVelocity({300, 0});
+    ball->setAngularVelocity(0);
+    steps(30);
+    EXPECT_NEAR(300 - ball->getVelocity().x, 0.05f * 898 * 0.5f, 3.0f);
+}
+
+TEST_F(BoxWorld, RestingPieceSitsOnTheInsideOfTheFloor) {
+    RefPtr<PhysicsBody> ball = drop({360, 400});
+    steps(240);
+    // Box2D lets contacts sink by its slop, half a unit here.
+    EXPECT_NEAR(ball->getPosition().y, 162 + kPieceRadius, 0.75f);
+    EXPECT_NEAR(ball->getVelocity().y, 0, 0.5f);
+}
+
+TEST_F(BoxWorld, GravityChangeWakesARestingHeap) {
+    for (int i = 0; i < 4; ++i) drop({90.0f + 180 * i, 300});
+    steps(300);
+    for (const auto& p : pieces)
+        ASSERT_FALSE(p->box2dBody()->IsAwake()) << "Box2D keeps resting bodies asleep";
+    const float before = pieces[2]->getPosition().y;
+    world->setGravity({0, 898});
+    steps(60);
+    EXPECT_GT(pieces[2]->getPosition().y, before + 300);
+}
+
+TEST_F(BoxWorld, MasksDecideWhoCollides) {
+    struct Case {
+        uint32_t categoryA, collisionA, categoryB, collisionB;
+        bool collide;
+    } cases[] = {
+        {~0u, ~0u, ~0u, ~0u, true},
+        {1, 2, 2, 1, true},
+        {1, 1, 2, ~0u, false},                 // A does not take B's category
+        {1u << 31, ~0u, ~0u, 1u << 31, true},  // the high half of the masks counts too
+        {1u << 31, ~0u, ~0u, 1u << 30, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.categoryA << " " << c.collisionA << " "
+                                        << c.categoryB << " " << c.collisionB);
+        RefPtr<PhysicsBody> low = makePiece({360, 162 + kPieceRadius});
+        RefPtr<PhysicsBody> high = makePiece({360, 400});
+        low->setCategoryBitmask(c.categoryA);
+        low->setCollisionBitmask(c.collisionA);
+        high->setCategoryBitmask(c.categoryB);
+        high->setCollisionBitmask(c.collisionB);
+        world->addBody(low.get());
+        world->addBody(high.get());
+        steps(120);
+        // Stacked, the upper one rests a diameter up; passing through, it lies on the floor.
+        float expected = c.collide ? 162 + 3 * kPieceRadius : 162 + kPieceRadius;
+        EXPECT_NEAR(high->getPosition().y, expected, 2.0f);
+        world->removeBody(low.get());
+        world->removeBody(high.get());
+    }
+}
