@@ -2,8 +2,8 @@
 
 #include <expat.h>
 
+#include <strings.h>
 #include <algorithm>
-#include <cstring>
 #include <memory>
 #include <string>
 
@@ -52,7 +52,7 @@ constexpr std::size_t kSlice = 1 << 20;
 }  // namespace
 
 bool SaxParser::init(const char* encoding) {
-    ready_ = encoding != nullptr && std::strcmp(encoding, "UTF-8") == 0;
+    ready_ = encoding != nullptr && strcasecmp(encoding, "UTF-8") == 0;
     if (!ready_) log("SaxParser: unsupported encoding %s", encoding ? encoding : "(null)");
     return ready_;
 }
