@@ -1,0 +1,43 @@
+#include "engine/action/CallFunc.h"
+
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+CallFunc* CallFunc::create(std::function<void()> fn) {
+    return createWith<CallFunc>([&](CallFunc& a) { return a.initWithFunction(std::move(fn)); });
+}
+
+bool CallFunc::initWithFunction(std::function<void()> fn) {
+    fn_ = std::move(fn);
+    return true;
+}
+
+void CallFunc::execute() {
+    // A copy: the call-back may stop the action that holds it.
+    if (auto fn = fn_) fn();
+}
+
+CallFuncN* CallFuncN::create(std::function<void(Node*)> fn) {
+    return createWith<CallFuncN>([&](CallFuncN& a) { return a.initWithFunction(std::move(fn)); });
+}
+
+bool CallFuncN::initWithFunction(std::function<void(Node*)> fn) {
+    fn_ = std::move(fn);
+    return true;
+}
+
+void CallFuncN::execute() {
+    RefPtr<Node> node(target_);
+    if (auto fn = fn_) fn(node.get());
+}
+
+RemoveSelf* RemoveSelf::create() {
+    return engine::create<RemoveSelf>();
+}
+
+void RemoveSelf::execute() {
+    if (target_) target_->removeFromParentAndCleanup(true);
+}
+
+}  // namespace engine

@@ -1,0 +1,39 @@
+// Keys. The game hears only the back key (Android's back button, Escape on the desktop).
+#pragma once
+
+#include <functional>
+
+#include "engine/event/Event.h"
+#include "engine/event/EventListener.h"
+
+namespace engine {
+
+enum class KeyCode { None, Back, Menu };
+
+class EventKeyboard : public Event {
+public:
+    static constexpr const char* kListenerId = "__keyboard";
+    EventKeyboard(KeyCode key, bool pressed)
+        : Event(Type::Keyboard, kListenerId), key_(key), pressed_(pressed) {}
+    KeyCode getKeyCode() const { return key_; }
+    bool isPressed() const { return pressed_; }
+
+private:
+    KeyCode key_;
+    bool pressed_;
+};
+
+class EventListenerKeyboard : public EventListener {
+public:
+    static EventListenerKeyboard* create();
+    EventListenerKeyboard() : EventListener(EventKeyboard::kListenerId) {}
+    bool init() { return true; }
+
+    std::function<void(KeyCode, Event*)> onKeyPressed;
+    std::function<void(KeyCode, Event*)> onKeyReleased;
+
+    bool checkAvailable() const override { return onKeyPressed || onKeyReleased; }
+    void onEvent(Event* event) override;
+};
+
+}  // namespace engine

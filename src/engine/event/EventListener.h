@@ -1,0 +1,52 @@
+// EventListener: the base of every listener. A listener is registered either for a node (scene-
+// graph priority: the node drawn on top hears first; it goes when the node leaves the stage) or
+// with a fixed priority (negative before the scene-graph listeners, zero and positive after).
+// New kinds of listener (physics contacts) derive from it, name their listener id and handle
+// their events in onEvent.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/core/Ref.h"
+
+namespace engine {
+
+class Event;
+class Node;
+
+class EventListener : public Ref {
+public:
+    const std::string& getListenerId() const { return listenerId_; }
+
+    void setEnabled(bool enabled) { enabled_ = enabled; }
+    bool isEnabled() const { return enabled_; }
+
+    bool isRegistered() const { return registered_; }
+    // The node of a scene-graph listener, null for a fixed-priority one.
+    Node* getAssociatedNode() const { return node_; }
+    int getFixedPriority() const { return fixedPriority_; }
+
+    // Whether the listener has what it needs to be registered (a one-by-one touch listener
+    // needs onTouchBegan).
+    virtual bool checkAvailable() const { return true; }
+    // Events of this listener's id land here (touch events are dispatched by the dispatcher
+    // itself).
+    virtual void onEvent(Event* event) {}
+
+protected:
+    explicit EventListener(std::string listenerId) : listenerId_(std::move(listenerId)) {}
+    void setListenerId(std::string id) { listenerId_ = std::move(id); }
+
+private:
+    friend class EventDispatcher;
+
+    std::string listenerId_;
+    bool enabled_ = true;
+    bool registered_ = false;
+    Node* node_ = nullptr;  // not owned: the node's leaving the stage removes the listener
+    int fixedPriority_ = 0;
+    uint64_t order_ = 0;
+};
+
+}  // namespace engine
