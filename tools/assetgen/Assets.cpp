@@ -8,16 +8,23 @@ std::vector<Picture> allPictures() {
     std::vector<Picture> out;
     addPieces(out);
     addButtons(out);
+    addTextPictures(out);
+    addHud(out);
+    addBoards(out);
+    addBackgrounds(out);
+    addEffectPictures(out);
     return out;
 }
 
 std::vector<Sheet> allSheets() {
     std::vector<Sheet> out;
+    addSheets(out);
     return out;
 }
 
 std::vector<TextFile> allTextFiles() {
     std::vector<TextFile> out;
+    addParticleFiles(out);
     return out;
 }
 

@@ -155,58 +155,83 @@ void boxBlur(cairo_surface_t* surface, int radius) {
 }
 
 namespace {
-// The filled path on its own transparent layer, blurred.
-cairo_surface_t* blurredMask(cairo_t* cr, int width, int height, const PathFn& path, double blur,
-                             Rgb color) {
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    cairo_t* c = cairo_create(s);
+
+// The filled path on its own transparent layer, blurred; only the part the blur can reach is
+// made, so a small shadow on a big picture stays cheap.
+struct Mask {
+    cairo_surface_t* surface;
+    int x, y;
+};
+
+Mask blurredMask(cairo_t* cr, int width, int height, const PathFn& path, double blur, Rgb color,
+                 bool inverted) {
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
-    cairo_set_matrix(c, &m);
+    int x0 = 0, y0 = 0, x1 = width, y1 = height;
+    {
+        cairo_surface_t* rec = cairo_recording_surface_create(CAIRO_CONTENT_ALPHA, nullptr);
+        cairo_t* c = cairo_create(rec);
+        cairo_set_matrix(c, &m);
+        path(c);
+        cairo_fill(c);
+        cairo_destroy(c);
+        double ex, ey, ew, eh;
+        cairo_recording_surface_ink_extents(rec, &ex, &ey, &ew, &eh);
+        cairo_surface_destroy(rec);
+        const int margin = int(std::ceil(blur * 2)) + 2;
+        x0 = std::max(0, int(std::floor(ex)) - margin);
+        y0 = std::max(0, int(std::floor(ey)) - margin);
+        x1 = std::min(width, int(std::ceil(ex + ew)) + margin);
+        y1 = std::min(height, int(std::ceil(ey + eh)) + margin);
+        if (x1 <= x0 || y1 <= y0) x0 = y0 = 0, x1 = y1 = 1;
+    }
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, x1 - x0, y1 - y0);
+    cairo_t* c = cairo_create(s);
+    cairo_translate(c, -x0, -y0);
+    cairo_transform(c, &m);
     // The colour is set first so a path function may stroke as well as leave a path to fill.
     setColor(c, color);
-    path(c);
+    if (inverted) {
+        cairo_save(c);
+        cairo_identity_matrix(c);
+        cairo_paint(c);
+        cairo_restore(c);
+        path(c);
+        cairo_set_operator(c, CAIRO_OPERATOR_CLEAR);
+    } else {
+        path(c);
+    }
     cairo_fill(c);
     cairo_destroy(c);
     boxBlur(s, int(std::lround(blur / 1.7)));
-    return s;
+    return {s, x0, y0};
 }
+
 }  // namespace
 
 void softShadow(cairo_t* cr, int width, int height, const PathFn& path, double dx, double dy,
                 double blur, double alpha, Rgb color) {
-    cairo_surface_t* s = blurredMask(cr, width, height, path, blur, color);
+    Mask mk = blurredMask(cr, width, height, path, blur, color, false);
     cairo_save(cr);
     cairo_identity_matrix(cr);
-    cairo_set_source_surface(cr, s, dx, dy);
+    cairo_set_source_surface(cr, mk.surface, mk.x + dx, mk.y + dy);
     cairo_paint_with_alpha(cr, alpha);
     cairo_restore(cr);
-    cairo_surface_destroy(s);
+    cairo_surface_destroy(mk.surface);
 }
 
 void innerGlow(cairo_t* cr, int width, int height, const PathFn& path, double blur, double alpha,
                Rgb color) {
     // Blur the outside of the shape and keep what bleeds inwards, clipped to the shape.
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    cairo_t* c = cairo_create(s);
-    cairo_matrix_t m;
-    cairo_get_matrix(cr, &m);
-    setColor(c, color);
-    cairo_paint(c);
-    cairo_set_matrix(c, &m);
-    path(c);
-    cairo_set_operator(c, CAIRO_OPERATOR_CLEAR);
-    cairo_fill(c);
-    cairo_destroy(c);
-    boxBlur(s, int(std::lround(blur / 1.7)));
+    Mask mk = blurredMask(cr, width, height, path, blur, color, true);
     cairo_save(cr);
     path(cr);
     cairo_clip(cr);
     cairo_identity_matrix(cr);
-    cairo_set_source_surface(cr, s, 0, 0);
+    cairo_set_source_surface(cr, mk.surface, mk.x, mk.y);
     cairo_paint_with_alpha(cr, alpha);
     cairo_restore(cr);
-    cairo_surface_destroy(s);
+    cairo_surface_destroy(mk.surface);
 }
 
 void gloss(cairo_t* cr, double cx, double cy, double rx, double ry, double alpha) {
@@ -273,9 +298,10 @@ PangoLayout* makeLayout(cairo_t* cr, const std::string& text, const TextStyle& s
     return layout;
 }
 
+// One per thread: pictures are drawn in parallel.
 cairo_t* scratchContext() {
-    static cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 4, 4);
-    static cairo_t* c = cairo_create(s);
+    thread_local cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 4, 4);
+    thread_local cairo_t* c = cairo_create(s);
     return c;
 }
 
