@@ -1,0 +1,85 @@
+#include "gameplay/Candy.h"
+
+#include <cstdio>
+
+#include "engine/physics/PhysicsBody.h"
+#include "frame/FrameAnim.h"
+#include "gameplay/GameRules.h"
+
+namespace {
+
+constexpr float kFriction = 0.1f;
+constexpr float kDensity = 1.0f;
+// Heavy and damped, so a heap settles quickly and a new piece does not knock it about.
+constexpr float kMass = 5000.0f;
+constexpr float kRestitution = 0.0f;
+constexpr float kLinearDamping = 0.9f;
+
+}  // namespace
+
+Candy* Candy::createWithName(const std::string& image, engine::Vec2 position, int type) {
+    return engine::createWith<Candy>(
+        [&](Candy& c) { return c.initWithName(image, position, type); });
+}
+
+std::string Candy::imageForType(unsigned type) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "images/items/item%u.png", type);
+    return buf;
+}
+
+bool Candy::initWithName(const std::string& image, engine::Vec2 position, int type) {
+    if (!ActionSprite::init()) return false;
+    setTag(type);
+    setiType(unsigned(type));
+    setTexture(image);  // a missing picture leaves the piece invisible but playable
+
+    auto* body = engine::PhysicsBody::createCircle(gamerules::kPieceRadius);
+    body->setFriction(kFriction);
+    body->setDensity(kDensity);
+    body->setMass(kMass);
+    body->setRestitution(kRestitution);
+    body->setLinearDamping(kLinearDamping);
+    body->setContactTestBitmask(0xFFFFFFFFu);
+    body->setDynamic(true);
+    setPhysicsBody(body);
+
+    setPosition(position);
+    initVariable();
+    if (gamerules::isItemType(unsigned(type))) addLight();
+    return true;
+}
+
+void Candy::initVariable() {
+    bIsBomb = false;
+    iScore = gamerules::kPointsPerPiece;
+}
+
+void Candy::addLight() {
+    engine::Sprite* light =
+        createFrameAnimForever("effects/light2.plist", "effects/light2.png", "light2", 0, 10, 0.2f);
+    if (!light) return;
+    light->setPosition({44, 44});
+    light->setScale(0.85f);
+    addChild(light, 1);
+    ++lights_;
+}
+
+void Candy::changeType(int) {
+    if (getiType() == gamerules::kTypeHammer) return;
+    setiType(gamerules::kTypeHammer);
+    setTexture(imageForType(gamerules::kTypeHammer));
+    addLight();
+}
+
+void Candy::bomb() {
+    setbIsBomb(true);
+    removeFromParent();
+}
+
+void Candy::trackTop(float dropLineY) {
+    if (getPosition().y >= dropLineY)
+        ++ticksAtTop_;
+    else
+        ticksAtTop_ = 0;
+}

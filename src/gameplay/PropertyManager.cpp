@@ -1,0 +1,10 @@
+#include "gameplay/PropertyManager.h"
+
+PropertyManager* PropertyManager::getInstance() {
+    static PropertyManager* instance = [] {
+        auto* m = new PropertyManager();
+        m->init();
+        return m;
+    }();
+    return instance;
+}
