@@ -257,3 +257,246 @@ TEST_F(BoxWorld, MasksDecideWhoCollides) {
         world->removeBody(high.get());
     }
 }
+
+// --- contacts and nodes, on a running scene ------------------------------------------------
+
+#include "engine/Director.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/physics/EventListenerPhysicsContact.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+
+namespace {
+
+using Code = PhysicsContact::EventCode;
+
+class StageWorld : public ::testing::Test {
+protected:
+    void SetUp() override {
+        scene = Scene::createWithPhysics();
+        ASSERT_TRUE(scene);
+        Director::getInstance().runWithScene(scene.get());
+        world = scene->getPhysicsWorld();
+        world->setGravity({0, -898});
+        wallNode = Node::create();
+        wallNode->setPosition({360, 650});
+        wallNode->setPhysicsBody(
+            PhysicsBody::createEdgeBox(Size(720, 976), PHYSICSBODY_MATERIAL_DEFAULT, 1));
+        scene->addChild(wallNode.get(), 10000);
+    }
+    void TearDown() override {
+        for (auto& l : listeners) dispatcher().removeEventListener(l.get());
+        Director::getInstance().reset();
+        AutoreleasePool::instance().drain();
+    }
+    static EventDispatcher& dispatcher() { return *Director::getInstance().getEventDispatcher(); }
+
+    Node* addPiece(Vec2 at, Node* parent = nullptr) {
+        Node* n = Node::create();
+        n->setPosition(at);
+        n->setPhysicsBody(makePiece({}));
+        (parent ? parent : scene.get())->addChild(n);
+        return n;
+    }
+    // Records every call as (code, node A, node B).
+    struct Call {
+        Code code;
+        Node* a;
+        Node* b;
+    };
+    EventListenerPhysicsContact* record(std::vector<Call>& calls, int priority = 1) {
+        auto* l = EventListenerPhysicsContact::create();
+        auto log = [&calls](PhysicsContact& c) {
+            calls.push_back({c.getEventCode(), c.getNodeA(), c.getNodeB()});
+        };
+        l->onContactBegin = [log](PhysicsContact& c) {
+            log(c);
+            return true;
+        };
+        l->onContactPreSolve = [log](PhysicsContact& c) {
+            log(c);
+            return true;
+        };
+        l->onContactPostSolve = log;
+        l->onContactSeparate = log;
+        dispatcher().addEventListenerWithFixedPriority(l, priority);
+        listeners.emplace_back(l);
+        return l;
+    }
+    void ticks(int n) {
+        for (int i = 0; i < n; ++i) Director::getInstance().tick();
+    }
+
+    RefPtr<Scene> scene;
+    PhysicsWorld* world = nullptr;
+    RefPtr<Node> wallNode;
+    std::vector<RefPtr<EventListenerPhysicsContact>> listeners;
+};
+
+// The codes a listener heard for one pair, with repeats folded: begin, pre, post, ..., separate.
+std::vector<Code> folded(const std::vector<PhysicsContact::EventCode>& codes) {
+    std::vector<Code> out;
+    for (Code c : codes)
+        if (out.empty() || out.back() != c) out.push_back(c);
+    return out;
+}
+
+}  // namespace
+
+// A pair is reported only when each side's category is in the other's contact-test mask.
+TEST_F(StageWorld, ContactsReachListenersOnlyForPairsThatAsk) {
+    struct Case {
+        const char* name;
+        uint32_t testLow, testHigh, categoryHigh;
+        bool reported;
+    } cases[] = {
+        {"both pieces ask", ~0u, ~0u, ~0u, true},
+        {"only the upper asks", 0, ~0u, ~0u, false},
+        {"only the lower asks", ~0u, 0, ~0u, false},
+        {"categories outside the masks", 1, ~0u, 2, false},
+        {"matching single bits", 4, ~0u, 4, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Call> calls;
+        EventListenerPhysicsContact* l = record(calls);
+        Node* low = addPiece({360, 162 + kPieceRadius});
+        Node* high = addPiece({360, 400});
+        low->getPhysicsBody()->setContactTestBitmask(c.testLow);
+        high->getPhysicsBody()->setContactTestBitmask(c.testHigh);
+        high->getPhysicsBody()->setCategoryBitmask(c.categoryHigh);
+        ticks(90);  // both rest on the floor, one on the other
+        EXPECT_NEAR(high->getPositionY(), 162 + 3 * kPieceRadius, 2.0f);
+        // The floor never asks, so the lower piece resting on it is never reported.
+        for (const Call& call : calls) {
+            EXPECT_TRUE((call.a == low && call.b == high) || (call.a == high && call.b == low));
+        }
+        EXPECT_EQ(!calls.empty(), c.reported);
+        low->removeFromParent();
+        high->removeFromParent();
+        dispatcher().removeEventListener(l);
+    }
+}
+
+TEST_F(StageWorld, HandlersRunBeginPreSolvePostSolveSeparate) {
+    std::vector<Call> calls;
+    record(calls);
+    Node* low = addPiece({360, 162 + kPieceRadius});
+    Node* high = addPiece({360, 400});
+    ticks(60);
+    high->setPosition({100, 162 + kPieceRadius});  // pulled off the other: they separate
+    ticks(5);
+    std::vector<Code> codes;
+    for (const Call& c : calls) codes.push_back(c.code);
+    ASSERT_FALSE(codes.empty());
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), Code::Begin), 1);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), Code::Separate), 1);
+    std::vector<Code> f = folded(codes);
+    ASSERT_GE(f.size(), 4u);
+    EXPECT_EQ(f.front(), Code::Begin);
+    EXPECT_EQ(f.back(), Code::Separate);
+    // Between them, each solved step is a pre-solve followed by its post-solve.
+    for (std::size_t i = 1; i + 1 < f.size(); ++i) {
+        EXPECT_EQ(f[i], i % 2 ? Code::PreSolve : Code::PostSolve) << "at " << i;
+    }
+    EXPECT_EQ(calls.front().a == low || calls.front().b == low, true);
+}
+
+TEST_F(StageWorld, BeginAnsweringFalseLetsThePairPassThrough) {
+    std::vector<Call> calls;
+    EventListenerPhysicsContact* l = record(calls);
+    l->onContactBegin = [&calls](PhysicsContact& c) {
+        calls.push_back({c.getEventCode(), c.getNodeA(), c.getNodeB()});
+        return false;
+    };
+    addPiece({360, 162 + kPieceRadius});
+    Node* high = addPiece({360, 400});
+    ticks(90);
+    EXPECT_NEAR(high->getPositionY(), 162 + kPieceRadius, 2.0f);  // fell through onto the floor
+    for (const Call& c : calls) {
+        EXPECT_TRUE(c.code == Code::Begin || c.code == Code::Separate);
+    }
+    ASSERT_FALSE(calls.empty());
+}
+
+// A handler may pop a piece in the middle of Box2D's step: the body leaves when the step ends,
+// its contacts are reported as separated once, and nothing touches the freed node.
+TEST_F(StageWorld, HandlerMayRemoveANodeDuringTheStep) {
+    std::vector<Call> calls;
+    EventListenerPhysicsContact* l = record(calls);
+    l->onContactBegin = [&calls](PhysicsContact& c) {
+        calls.push_back({c.getEventCode(), c.getNodeA(), c.getNodeB()});
+        Node* upper = c.getNodeA()->getPositionY() > c.getNodeB()->getPositionY() ? c.getNodeA()
+                                                                                  : c.getNodeB();
+        upper->removeFromParent();
+        return true;
+    };
+    Node* low = addPiece({360, 162 + kPieceRadius});
+    addPiece({360, 400});
+    const std::size_t bodiesBefore = world->getBodyCount();
+    ticks(90);
+    EXPECT_EQ(world->getBodyCount(), bodiesBefore - 1);
+    EXPECT_EQ(low->getPhysicsBody()->getWorld(), world);
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].code, Code::Begin);
+    EXPECT_EQ(calls[1].code, Code::Separate);
+}
+
+TEST_F(StageWorld, NodeFollowsItsBody) {
+    Node* holder = Node::create();
+    holder->setPosition({100, 50});
+    scene->addChild(holder);
+    Node* n = addPiece({200, 600}, holder);
+    PhysicsBody* body = n->getPhysicsBody();
+    EXPECT_EQ(body->getPosition(), Vec2(300, 650));  // the body lives in scene coordinates
+    body->setGravityEnable(false);
+    body->setLinearDamping(0);
+    body->setVelocity({60, 0});
+    body->setAngularVelocity(90);  // clockwise, as nodes turn
+    ticks(60);
+    EXPECT_NEAR(n->getPositionX(), 260, 0.1f);
+    EXPECT_NEAR(n->getPositionY(), 600, 0.1f);
+    EXPECT_NEAR(n->getRotation(), 90, 0.1f);
+    EXPECT_NEAR(body->getPosition().x, 360, 0.1f);
+}
+
+TEST_F(StageWorld, MovingTheNodeMovesTheBody) {
+    Node* n = addPiece({200, 600});
+    ticks(10);
+    n->setPosition({500, 700});
+    n->setRotation(30);
+    EXPECT_EQ(n->getPhysicsBody()->getPosition(), Vec2(500, 700));
+    EXPECT_NEAR(n->getPhysicsBody()->getRotation(), 30, 1e-3f);
+    // From there it falls afresh.
+    ticks(1);
+    EXPECT_LT(n->getPositionY(), 700);
+    EXPECT_NEAR(n->getPositionX(), 500, 0.01f);
+}
+
+TEST_F(StageWorld, RemovedNodeTakesItsBodyOutOfTheWorld) {
+    RefPtr<Node> n = addPiece({200, 600});
+    PhysicsBody* body = n->getPhysicsBody();
+    EXPECT_EQ(world->getBodyCount(), 2u);
+    EXPECT_EQ(body->getWorld(), world);
+    n->removeFromParent();
+    EXPECT_EQ(world->getBodyCount(), 1u);
+    EXPECT_EQ(body->getWorld(), nullptr);
+    ticks(30);
+    EXPECT_EQ(n->getPosition(), Vec2(200, 600));  // nothing moves it off the stage
+    // Put back elsewhere, it comes back at its node's new place.
+    n->setPosition({400, 800});
+    scene->addChild(n.get());
+    EXPECT_EQ(body->getWorld(), world);
+    EXPECT_EQ(body->getPosition(), Vec2(400, 800));
+}
+
+TEST_F(StageWorld, BodiesOfASceneWithoutPhysicsStayOut) {
+    RefPtr<Scene> plain = Scene::create();
+    Director::getInstance().runWithScene(plain.get());
+    ticks(1);
+    Node* n = Node::create();
+    n->setPhysicsBody(makePiece({}));
+    plain->addChild(n);
+    EXPECT_EQ(n->getPhysicsBody()->getWorld(), nullptr);
+    ticks(10);
+}

@@ -22,4 +22,8 @@ bool EventListenerPhysicsContact::handle(PhysicsContact& contact) const {
     return true;
 }
 
+void EventListenerPhysicsContact::onEvent(Event* event) {
+    static_cast<EventPhysicsContactRollCall*>(event)->listeners.emplace_back(this);
+}
+
 }  // namespace engine

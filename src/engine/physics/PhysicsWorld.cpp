@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/physics/Box2dUnits.h"
+#include "engine/physics/EventListenerPhysicsContact.h"
 #include "engine/physics/NodeLink.h"
 #include "engine/physics/PhysicsBody.h"
 
@@ -119,7 +120,11 @@ bool PhysicsWorld::locked() const {
 
 void PhysicsWorld::step(float dt) {
     if (paused_ || dt <= 0) return;
+    takeRollCall();
+    stepping_ = true;
     world_->Step(dt, b2units::kVelocityIterations, b2units::kPositionIterations);
+    stepping_ = false;
+    listeners_.clear();
     applyPending();
     syncNodes();
 }

@@ -16,6 +16,7 @@ class b2Contact;
 
 namespace engine {
 
+class EventListenerPhysicsContact;
 class PhysicsBody;
 
 class PhysicsWorld : public Ref {
@@ -61,6 +62,7 @@ private:
     // Reports the contacts the body had begun as separated, before it leaves.
     void separateAll(PhysicsBody* body);
     bool notify(PhysicsContact& contact, PhysicsContact::EventCode code);
+    void takeRollCall();
     void onTransformWhileLocked(PhysicsBody* body);
 
     std::unique_ptr<Callbacks> callbacks_;
@@ -74,6 +76,9 @@ private:
     std::vector<b2Body*> pendingDestroy_;
     // Only pairs that asked to be reported are here.
     std::unordered_map<b2Contact*, std::shared_ptr<PhysicsContact>> contacts_;
+    // The contact listeners that hear this step, in the dispatcher's order.
+    std::vector<RefPtr<EventListenerPhysicsContact>> listeners_;
+    bool stepping_ = false;
 };
 
 }  // namespace engine
