@@ -1,0 +1,85 @@
+#include "data/GameManager.h"
+
+#include <algorithm>
+
+#include "data/DataManager.h"
+#include "data/SavedKeys.h"
+#include "engine/Director.h"
+#include "engine/store/KeyValueStore.h"
+#include "frame/DLog.h"
+
+namespace {
+
+// A store edited by hand may hold anything; the profile only ever holds 0..99999.
+uint32_t clampCount(int64_t v) {
+    return static_cast<uint32_t>(std::clamp<int64_t>(v, 0, SavedKeys::kMaxSkillCount));
+}
+
+uint32_t readCount(const char* key) {
+    return clampCount(
+        engine::KeyValueStore::getInstance().getIntegerForKey(key, SavedKeys::kDefaultSkillCount));
+}
+
+}  // namespace
+
+GameManager* GameManager::getInstance() {
+    static GameManager* instance = [] {
+        GameManager* m = engine::create<GameManager>();
+        m->retain();
+        return m;
+    }();
+    return instance;
+}
+
+bool GameManager::init() {
+    iGameMode = 0;
+    iPassIndex = 0;
+    setiCountBomb(readCount(SavedKeys::kCountBomb));
+    setiCountMagic(readCount(SavedKeys::kCountMagic));
+    setiCountStick(readCount(SavedKeys::kCountStick));
+
+    int goldDefault = 0;
+    if (const InfoConfGame* conf = DataManager::getInstance()->getInfoConfGameType(0)) {
+        goldDefault = conf->C_InitGold;
+    } else {
+        DLog::d("GameManager: no game configuration record 0; starting gold 0");
+    }
+    int gold = engine::KeyValueStore::getInstance().getIntegerForKey(SavedKeys::kCountTotalGoldcoin,
+                                                                     goldDefault);
+    setiCountTotalGold(static_cast<uint32_t>(std::max(gold, 0)));
+    return true;
+}
+
+void GameManager::saveCount(uint32_t& count, int64_t wanted, const char* key) {
+    count = clampCount(wanted);
+    engine::KeyValueStore& store = engine::KeyValueStore::getInstance();
+    store.setIntegerForKey(key, static_cast<int>(count));
+    store.flush();
+}
+
+void GameManager::subCountBomb() {
+    saveCount(iCountBomb, int64_t(iCountBomb) - 1, SavedKeys::kCountBomb);
+}
+void GameManager::subCountMagic() {
+    saveCount(iCountMagic, int64_t(iCountMagic) - 1, SavedKeys::kCountMagic);
+}
+void GameManager::subCountStick() {
+    saveCount(iCountStick, int64_t(iCountStick) - 1, SavedKeys::kCountStick);
+}
+void GameManager::addCountBomb(int n) {
+    saveCount(iCountBomb, int64_t(iCountBomb) + n, SavedKeys::kCountBomb);
+}
+void GameManager::addCountMagic(int n) {
+    saveCount(iCountMagic, int64_t(iCountMagic) + n, SavedKeys::kCountMagic);
+}
+void GameManager::addCountStick(int n) {
+    saveCount(iCountStick, int64_t(iCountStick) + n, SavedKeys::kCountStick);
+}
+
+void GameManager::flush() {
+    engine::KeyValueStore::getInstance().flush();
+}
+
+void GameManager::exitGame() {
+    engine::Director::getInstance().end();
+}
