@@ -30,6 +30,7 @@ std::vector<TextFile> allTextFiles() {
 
 std::vector<Sound> allSounds() {
     std::vector<Sound> out;
+    addSounds(out);
     return out;
 }
 
