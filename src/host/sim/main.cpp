@@ -1,6 +1,31 @@
+// candybox-sim: the whole game without a window (see SimOptions.h for the command line).
 #include <cstdio>
 
-int main() {
-    std::puts("candybox-sim: the headless runner is not built yet");
-    return 0;
+#include "engine/core/Log.h"
+#include "host/AssetRoot.h"
+#include "host/sim/SimRunner.h"
+
+int main(int argc, char** argv) {
+    host::SimOptionsResult parsed = host::parseSimOptions(argc, argv);
+    if (!parsed.ok()) {
+        std::fprintf(stderr, "candybox-sim: %s\n%s", parsed.error.c_str(), host::simUsage());
+        return 2;
+    }
+    if (parsed.options.help) {
+        std::fputs(host::simUsage(), stdout);
+        return 0;
+    }
+    // The game's log goes into the dump; stderr is kept for the runner's own messages.
+    engine::setLogToStderr(false);
+    bool stats = parsed.options.stats;
+    host::SimRunner runner(std::move(parsed.options), host::findAssetRoot(argv[0]));
+    if (!runner.start()) {
+        std::fprintf(stderr, "candybox-sim: %s\n", runner.error().c_str());
+        return 2;
+    }
+    int code = runner.run();
+    for (const std::string& failure : runner.writeFailures())
+        std::fprintf(stderr, "candybox-sim: %s\n", failure.c_str());
+    if (stats) std::fputs(runner.statsText().c_str(), stdout);
+    return code;
 }

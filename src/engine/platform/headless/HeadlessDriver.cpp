@@ -23,6 +23,7 @@ void HeadlessDriver::runFrame(std::vector<std::string>& dumps) {
     Director& d = Director::getInstance();
     // In the background the director's animation is stopped; the frame passes without a tick.
     if (!d.isAnimating() || d.isEnded()) return;
+    if (beforeTick_) beforeTick_(frame_);
     double start = measure_ ? threadCpuMs() : 0;
     d.tick();
     if (measure_) tickCpuMs_.push_back(threadCpuMs() - start);

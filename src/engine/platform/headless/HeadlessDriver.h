@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/platform/headless/ScriptedInput.h"
@@ -27,6 +28,8 @@ public:
     // Frames that ran a tick, and the CPU time of each (ms), for --stats.
     const std::vector<double>& tickCpuMs() const { return tickCpuMs_; }
     void setMeasureTicks(bool on) { measure_ = on; }
+    // Runs after the frame's scripted input and before its tick (a bot's taps).
+    void setBeforeTick(std::function<void(int64_t frame)> hook) { beforeTick_ = std::move(hook); }
 
 private:
     Application* app_;
@@ -34,6 +37,7 @@ private:
     int64_t frame_ = 0;
     DrawList list_;
     bool measure_ = false;
+    std::function<void(int64_t)> beforeTick_;
     std::vector<double> tickCpuMs_;
 };
 

@@ -1,0 +1,82 @@
+#include "app/GameApp.h"
+
+#include "engine/Director.h"
+#include "engine/core/Log.h"
+#include "engine/resource/FileUtils.h"
+#include "engine/store/KeyValueStore.h"
+#include "frame/DLog.h"
+#include "frame/SceneManager.h"
+#include "screens/HealthLayer.h"
+#include "screens/LayerAbout.h"
+
+namespace {
+GameApp* g_instance = nullptr;
+int g_flushHook = 0;
+}  // namespace
+
+GameApp::GameApp() { g_instance = this; }
+
+GameApp::~GameApp() {
+    if (g_instance == this) g_instance = nullptr;
+    if (g_flushHook) engine::Director::getInstance().removeTickEndHook(g_flushHook);
+    g_flushHook = 0;
+}
+
+GameApp* GameApp::getInstance() { return g_instance; }
+
+GameApp* GameApp::initHook() {
+    engine::logLine("main: native init");
+    // Lives until the process ends, as the host's application object does (g_instance holds it).
+    if (!g_instance) new GameApp();
+    return g_instance;
+}
+
+void GameApp::registerScreens() {
+    SceneManager* sm = SceneManager::getInstance();
+    sm->registerScene(en_HealthScene, [] { return HealthLayer::createScene(); });
+    sm->registerOverlay(en_AboutLayer, [] { return LayerAbout::create(); });
+}
+
+void GameApp::prepare() {
+    engine::Director& director = engine::Director::getInstance();
+    // The view is the host's: it made the window (or the off-screen picture) before start-up. The
+    // director's window size is always the 720 x 1280 design space, shown whole by the show-all
+    // fit of the render device.
+    engine::FileUtils::getInstance().setSearchPaths({kResourceSearchPath});
+    director.setDisplayStats(false);
+    director.setAnimationInterval(1.0 / 60);
+
+    // Flushes asked for during a tick are made durable once, at its end.
+    if (!g_flushHook)
+        g_flushHook = director.addTickEndHook([] { engine::KeyValueStore::getInstance().flushPending(); });
+
+    // The store opens (and makes its file) now, so a damaged file is dealt with before any screen.
+    engine::KeyValueStore::getInstance();
+
+    registerScreens();
+}
+
+bool GameApp::applicationDidFinishLaunching() {
+    prepare();
+    SceneManager::getInstance()->changeScene(en_HealthScene);
+    return true;
+}
+
+void GameApp::applicationDidEnterBackground() { engine::Director::getInstance().stopAnimation(); }
+
+void GameApp::applicationWillEnterForeground() { engine::Director::getInstance().startAnimation(); }
+
+bool GameApp::startGameDirectly(unsigned mode, unsigned levelIndex) {
+    (void)mode;
+    (void)levelIndex;
+    // The game scene is not part of this build yet.
+    return false;
+}
+
+void GameApp::exitApp() {
+    engine::Director::getInstance().end();
+    DLog::d("exitApp");
+}
+
+extern "C" void candybox_native_init(void*, void*) { GameApp::initHook(); }
+extern "C" void candybox_native_exit_app() { GameApp::exitApp(); }

@@ -1,0 +1,29 @@
+// Platform: the seam for bots that play the game in a headless run (candybox-sim --autoplay).
+// The gameplay code implements a bot and the application registers it by name at start-up; the
+// runner asks for it by name and calls it at the start of every frame, after that frame's scripted
+// input and before the tick. A bot taps through the director's input queue, as a host would.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Autoplay {
+public:
+    using Factory = std::function<std::unique_ptr<Autoplay>()>;
+
+    virtual ~Autoplay() = default;
+    virtual void beforeTick(int64_t frame) = 0;
+
+    // Registering a name again replaces its factory.
+    static void registerBot(const std::string& name, Factory factory);
+    // Null when no bot of that name is registered.
+    static std::unique_ptr<Autoplay> create(const std::string& name);
+    static std::vector<std::string> registeredNames();
+};
+
+}  // namespace engine

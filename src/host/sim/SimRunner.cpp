@@ -1,0 +1,285 @@
+#include "host/sim/SimRunner.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "app/GameApp.h"
+#include "engine/Director.h"
+#include "engine/audio/RecordingAudioEngine.h"
+#include "engine/core/AutoreleasePool.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Autoplay.h"
+#include "engine/platform/headless/HeadlessDriver.h"
+#include "engine/platform/headless/Screenshot.h"
+#include "engine/platform/headless/ScriptedInput.h"
+#include "engine/resource/FileUtils.h"
+#include "engine/scene/Scene.h"
+#include "engine/store/KeyValueStore.h"
+#include "frame/SceneManager.h"
+#include "host/sim/InputScript.h"
+#include "host/sim/JsonWriter.h"
+
+namespace fs = std::filesystem;
+
+namespace host {
+namespace {
+
+// Game modes of the player profile.
+constexpr unsigned kLevelMode = 1;
+constexpr unsigned kEndlessMode = 2;
+
+uint64_t clockSeed() {
+    auto now = std::chrono::system_clock::now().time_since_epoch();
+    return uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
+}
+
+std::string makeTempProfile() {
+    std::error_code ec;
+    fs::path base = fs::temp_directory_path(ec);
+    if (ec) base = "/tmp";
+    std::string tmpl = (base / "candybox-sim-XXXXXX").string();
+    std::vector<char> buf(tmpl.begin(), tmpl.end());
+    buf.push_back('\0');
+    return mkdtemp(buf.data()) ? std::string(buf.data()) : std::string();
+}
+
+double percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    std::size_t rank = std::size_t(std::ceil(p * double(v.size())));
+    return v[std::clamp<std::size_t>(rank, 1, v.size()) - 1];
+}
+
+}  // namespace
+
+SimRunner::SimRunner(SimOptions options, std::string assetRoot)
+    : options_(std::move(options)), assetRoot_(std::move(assetRoot)) {}
+
+SimRunner::~SimRunner() {
+    if (!started_) return;
+    driver_.reset();
+    bot_.reset();
+    screenshot_.reset();
+    // The scene goes while the store, the audio stand-in and the host are still in place.
+    engine::Director::getInstance().reset();
+    engine::AutoreleasePool::instance().drain();
+    app_.reset();
+    if (&engine::Host::get() == &host_) engine::Host::setCurrent(nullptr);
+    // The stand-in reads this runner's frame count; the silent engine needs nothing.
+    engine::AudioEngine::setInstance(nullptr);
+    audio_ = nullptr;
+    // Closes the store file before its folder goes.
+    engine::KeyValueStore::setStoreFolder(profileDir_);
+    if (ownsProfile_) {
+        std::error_code ec;
+        fs::remove_all(profileDir_, ec);
+    }
+}
+
+bool SimRunner::prepareProfile() {
+    if (options_.profileDir.empty()) {
+        profileDir_ = makeTempProfile();
+        ownsProfile_ = !profileDir_.empty();
+        if (!ownsProfile_) error_ = "cannot make a temporary profile folder";
+        return ownsProfile_;
+    }
+    profileDir_ = options_.profileDir;
+    std::error_code ec;
+    fs::create_directories(profileDir_, ec);
+    if (!fs::is_directory(profileDir_, ec)) {
+        error_ = "--profile " + profileDir_ + ": not a folder that can be used";
+        return false;
+    }
+    return true;
+}
+
+bool SimRunner::start() {
+    if (started_) {
+        error_ = "the run has started already";
+        return false;
+    }
+    if (assetRoot_.empty()) {
+        error_ = "no asset root found (looked beside the binary, in the build folder and in the installed data folder)";
+        return false;
+    }
+    std::vector<engine::ScriptedEvent> events;
+    if (!options_.inputFile.empty()) {
+        InputScriptResult script = readInputScript(options_.inputFile);
+        if (!script.ok()) {
+            error_ = script.error;
+            return false;
+        }
+        events = std::move(script.events);
+    }
+    if (!prepareProfile()) return false;
+    started_ = true;
+
+    engine::clearRecentLogLines();
+    engine::Director::getInstance().reset();
+    engine::FileUtils::getInstance().setAssetRoot(assetRoot_);
+    engine::KeyValueStore::setStoreFolder(profileDir_);
+    auto audio = std::make_unique<engine::RecordingAudioEngine>([this] { return uint64_t(frame()); });
+    audio_ = audio.get();
+    engine::AudioEngine::setInstance(std::move(audio));
+    engine::Host::setCurrent(&host_);
+
+    seed_ = options_.seed.value_or(clockSeed());
+    srand48(long(seed_));
+    engine::log("candybox-sim: seed %llu", static_cast<unsigned long long>(seed_));
+
+    input_ = std::make_unique<engine::ScriptedInput>(std::move(events));
+    lastInputFrame_ = input_->lastFrame();
+    app_ = std::make_unique<GameApp>();
+    driver_ = std::make_unique<engine::HeadlessDriver>(app_.get(), input_.get());
+    driver_->setMeasureTicks(options_.stats);
+
+    if (options_.start == SimOptions::Start::Menu) {
+        app_->applicationDidFinishLaunching();
+    } else {
+        app_->prepare();
+        bool endless = options_.start == SimOptions::Start::Endless;
+        if (!app_->startGameDirectly(endless ? kEndlessMode : kLevelMode, unsigned(options_.levelIndex))) {
+            std::string what = endless ? "endless" : "level:" + std::to_string(options_.levelIndex);
+            error_ = SceneManager::getInstance()->hasFactory(en_GameScene)
+                         ? "--start " + what + ": no such level"
+                         : "--start " + what + ": this build has no game scene yet (only --start menu works)";
+            return false;
+        }
+    }
+    if (!options_.autoplay.empty()) {
+        bot_ = engine::Autoplay::create(options_.autoplay);
+        if (!bot_) {
+            error_ = "--autoplay " + options_.autoplay + ": this build has no such bot yet";
+            return false;
+        }
+        driver_->setBeforeTick([this](int64_t f) { bot_->beforeTick(f); });
+    }
+    return true;
+}
+
+int64_t SimRunner::frame() const { return driver_ ? driver_->frame() : 0; }
+
+bool SimRunner::ended() const { return engine::Director::getInstance().isEnded(); }
+
+int64_t SimRunner::plannedFrames() const {
+    if (options_.frames) return *options_.frames;
+    int64_t last = std::max<int64_t>(lastInputFrame_, 1);
+    for (const SimOptions::Screenshot& s : options_.screenshots) last = std::max(last, s.frame);
+    return last;
+}
+
+bool SimRunner::step() {
+    if (!driver_ || ended()) return false;
+    std::vector<std::string> dumps;
+    driver_->runFrame(dumps);
+    afterFrame(dumps);
+    return true;
+}
+
+int64_t SimRunner::runFrames(int64_t n) {
+    int64_t ran = 0;
+    while (ran < n && step()) ++ran;
+    return ran;
+}
+
+void SimRunner::afterFrame(const std::vector<std::string>& dumps) {
+    int64_t f = frame();
+    for (const SimOptions::Screenshot& s : options_.screenshots)
+        if (s.frame == f) writeScreenshot(s.path);
+    for (const std::string& path : dumps) writeDump(path);
+}
+
+bool SimRunner::writeScreenshot(const std::string& path) {
+    if (!screenshot_) screenshot_ = std::make_unique<engine::Screenshot>();
+    std::string why;
+    if (!screenshot_->ok()) {
+        why = "no software renderer";
+    } else if (screenshot_->capture(driver_->draw()) && screenshot_->savePng(path, &why)) {
+        return true;
+    }
+    writeFailures_.push_back("screenshot " + path + " at frame " + std::to_string(frame()) +
+                             " not written: " + (why.empty() ? "drawing failed" : why));
+    return false;
+}
+
+bool SimRunner::writeDump(const std::string& path) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::string json = dumpJson();
+    out << json << '\n';
+    out.flush();
+    if (out) return true;
+    writeFailures_.push_back("dump " + path + " at frame " + std::to_string(frame()) + " not written");
+    return false;
+}
+
+std::string SimRunner::dumpJson() const {
+    JsonWriter w(2);
+    w.beginObject();
+    w.key("frame").value(frame());
+    engine::Scene* running = engine::Director::getInstance().getRunningScene();
+    unsigned scene = SceneManager::sceneTypeOf(running);
+    w.key("scene");
+    if (scene) w.value(scene);
+    else w.null();
+    w.key("overlays").beginArray();
+    for (unsigned t : SceneManager::overlayTypesIn(running)) w.value(t);
+    w.endArray();
+
+    w.key("store").beginObject();
+    for (const engine::KeyValueStore::Entry& e : engine::KeyValueStore::getInstance().entries()) {
+        w.key(e.key);
+        if (e.kind == engine::KeyValueStore::Kind::Bool) w.value(e.value != 0);
+        else w.value(e.value);
+    }
+    w.endObject();
+
+    w.key("audio").beginArray();
+    if (audio_)
+        for (const engine::RecordingAudioEngine::Entry& e : audio_->plays()) {
+            w.beginObject();
+            w.key("frame").value(int64_t(e.frame));
+            w.key("kind").value(e.kind);
+            w.key("path").value(e.path);
+            w.endObject();
+        }
+    w.endArray();
+
+    w.key("host").beginObject().key("exit_requested").value(host_.exitRequested()).endObject();
+
+    w.key("log").beginArray();
+    for (const std::string& line : engine::recentLogLines()) w.value(line);
+    w.endArray();
+    w.endObject();
+    return w.str();
+}
+
+std::string SimRunner::statsText() const {
+    const std::vector<double> empty;
+    const std::vector<double>& ms = driver_ ? driver_->tickCpuMs() : empty;
+    char buf[256];
+    double maxMs = ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end());
+    std::snprintf(buf, sizeof buf,
+                  "frames %lld, ticks %zu\ntick cpu ms: median %.3f, p99 %.3f, max %.3f\n",
+                  static_cast<long long>(frame()), ms.size(), percentile(ms, 0.5), percentile(ms, 0.99),
+                  maxMs);
+    return buf;
+}
+
+int SimRunner::run() {
+    if (!started_ && !start()) return 2;
+    int64_t planned = plannedFrames();
+    while (frame() < planned && step()) {
+    }
+    for (const SimOptions::Screenshot& s : options_.screenshots)
+        if (s.frame > frame())
+            writeFailures_.push_back("screenshot " + s.path + " at frame " + std::to_string(s.frame) +
+                                     " not taken: the game ended at frame " + std::to_string(frame()));
+    if (!options_.dumpFile.empty()) writeDump(options_.dumpFile);
+    return writeFailures_.empty() ? 0 : 1;
+}
+
+}  // namespace host
