@@ -6,8 +6,12 @@
 #include "engine/store/KeyValueStore.h"
 #include "frame/DLog.h"
 #include "frame/SceneManager.h"
+#include "gameplay/Autoplay.h"
+#include "gameplay/LayerGame.h"
 #include "screens/HealthLayer.h"
 #include "screens/LayerAbout.h"
+#include "screens/LayerStart.h"
+#include "screens/LevelScene.h"
 
 namespace {
 GameApp* g_instance = nullptr;
@@ -35,6 +39,10 @@ void GameApp::registerScreens() {
     SceneManager* sm = SceneManager::getInstance();
     sm->registerScene(en_HealthScene, [] { return HealthLayer::createScene(); });
     sm->registerOverlay(en_AboutLayer, [] { return LayerAbout::create(); });
+    sm->registerScene(en_GameScene, [] { return LayerGame::createScene(); });
+    AutoplayBot::registerBots();
+    sm->registerScene(en_StartScene, [] { return LayerStart::createScene(); });
+    sm->registerScene(en_LevelScene, [] { return LevelScene::create(); });
 }
 
 void GameApp::prepare() {
