@@ -1,7 +1,6 @@
 #include "engine/action/Animate.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/resource/SpriteFrameCache.h"
 #include "engine/scene/Sprite.h"
@@ -40,13 +39,16 @@ void Animate::startWithTarget(Node* target) {
     original_ = sprite ? sprite->getSpriteFrame() : nullptr;
 }
 
-void Animate::update(float t) {
+void Animate::update(float) {
     auto* sprite = dynamic_cast<Sprite*>(target_);
     const auto& frames = animation_->getFrames();
     if (!sprite || frames.empty()) return;
     std::size_t n = frames.size();
     std::size_t units = n * std::max(animation_->getLoops(), 1u);
-    auto pos = static_cast<std::size_t>(std::floor(double(t) * double(units)));
+    // Frame k covers ticks [k, k + 1) x (ticks per frame) counted from the first step, so each
+    // frame shows for its own delay and the first one shows on the first step.
+    std::size_t pos = units - 1;
+    if (ticks_ > 0) pos = std::size_t(elapsed_ - 1) * units / std::size_t(ticks_);
     std::size_t index = std::min(pos, units - 1) % n;
     if (int(index) == shown_) return;
     shown_ = int(index);
