@@ -1,6 +1,20 @@
+// candybox: the game in a window.
 #include <cstdio>
 
-int main() {
-    std::puts("candybox: the desktop host is not built yet");
-    return 0;
+#include "host/AssetRoot.h"
+#include "host/desktop/DesktopHost.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    host::DesktopOptionsResult parsed = host::parseDesktopOptions(args);
+    if (!parsed.ok()) {
+        std::fprintf(stderr, "candybox: %s\n%s", parsed.error.c_str(), host::desktopUsage());
+        return 2;
+    }
+    if (parsed.options.help) {
+        std::fputs(host::desktopUsage(), stdout);
+        return 0;
+    }
+    host::DesktopHost desktop;
+    return desktop.run(parsed.options, host::findAssetRoot(argv[0]));
 }

@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "host/sim/SimOptions.h"
-#include "host/sim/TextNumbers.h"
+#include "host/TextNumbers.h"
 
 namespace host {
 namespace {

@@ -3,7 +3,7 @@
 #include <functional>
 #include <map>
 
-#include "host/sim/TextNumbers.h"
+#include "host/TextNumbers.h"
 
 namespace host {
 namespace {

@@ -8,7 +8,8 @@
 int main(int argc, char** argv) {
     host::SimOptionsResult parsed = host::parseSimOptions(argc, argv);
     if (!parsed.ok()) {
-        std::fprintf(stderr, "candybox-sim: %s\n%s", parsed.error.c_str(), host::simUsage());
+        std::fprintf(stderr, "candybox-sim: %s\n(candybox-sim --help shows the usage)\n",
+                     parsed.error.c_str());
         return 2;
     }
     if (parsed.options.help) {

@@ -21,12 +21,14 @@ void HeadlessDriver::runFrame(std::vector<std::string>& dumps) {
     ++frame_;
     if (input_) input_->applyFrame(frame_, app_, dumps);
     Director& d = Director::getInstance();
-    // In the background the director's animation is stopped; the frame passes without a tick.
-    if (!d.isAnimating() || d.isEnded()) return;
-    if (beforeTick_) beforeTick_(frame_);
+    if (d.isEnded()) return;
+    // In the background the director's animation is stopped: the frame passes and the tick does
+    // nothing but carry out an end that was asked for.
+    bool ticking = d.isAnimating();
+    if (ticking && beforeTick_) beforeTick_(frame_);
     double start = measure_ ? threadCpuMs() : 0;
     d.tick();
-    if (measure_) tickCpuMs_.push_back(threadCpuMs() - start);
+    if (ticking && measure_) tickCpuMs_.push_back(threadCpuMs() - start);
 }
 
 const DrawList& HeadlessDriver::draw() {

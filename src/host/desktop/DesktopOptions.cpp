@@ -1,0 +1,63 @@
+#include "host/desktop/DesktopOptions.h"
+
+#include "host/TextNumbers.h"
+
+namespace host {
+
+DesktopOptionsResult parseDesktopOptions(const std::vector<std::string>& args) {
+    DesktopOptionsResult r;
+    DesktopOptions& o = r.options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size() || args[i + 1].empty()) {
+                r.error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--software") {
+            o.software = true;
+        } else if (a == "--profile") {
+            if (!value(o.profileDir)) return r;
+        } else if (a == "--seed") {
+            if (!value(v)) return r;
+            uint64_t n = 0;
+            if (!parseUint64(v, n)) {
+                r.error = "--seed needs a whole number (0 or more), not '" + v + "'";
+                return r;
+            }
+            o.seed = n;
+        } else if (a == "--capture-frame") {
+            if (!value(v)) return r;
+            std::size_t colon = v.find(':');
+            int64_t ticks = -1;
+            if (colon == std::string::npos || !parseInt64(std::string_view(v).substr(0, colon), ticks) ||
+                ticks < 0 || colon + 1 == v.size()) {
+                r.error = "--capture-frame takes TICKS:PATH, not '" + v + "'";
+                return r;
+            }
+            o.captureTicks = ticks;
+            o.capturePath = v.substr(colon + 1);
+        } else {
+            r.error = "unknown argument '" + a + "'";
+            return r;
+        }
+    }
+    return r;
+}
+
+const char* desktopUsage() {
+    return "usage: candybox [--profile DIR] [--seed N] [--software] [--capture-frame TICKS:PATH]\n"
+           "  --profile DIR   folder of the saved game (default: the user's data folder)\n"
+           "  --seed N        seed of the game's random draws (default: from the clock)\n"
+           "  --software      draw without the GPU\n"
+           "  --capture-frame TICKS:PATH  save the picture shown after TICKS ticks as a PNG, then quit\n"
+           "F11 switches full screen; Esc is the back key.\n";
+}
+
+}  // namespace host

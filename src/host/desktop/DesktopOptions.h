@@ -1,0 +1,33 @@
+// Desktop host: its command line. Players start it bare; the options are for tests and figures.
+//
+//   candybox [--profile DIR] [--seed N] [--software] [--capture-frame TICKS:PATH]
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace host {
+
+struct DesktopOptions {
+    std::string profileDir;          // "" = the user's data folder
+    std::optional<uint64_t> seed;    // none = from the clock
+    bool software = false;           // skip the GPU renderer
+    // Writes the picture shown after that many ticks (0: the first frame presented) to the path
+    // and ends the game: how the smoke test and the start-up figure see a drawn frame.
+    std::optional<int64_t> captureTicks;
+    std::string capturePath;
+    bool help = false;
+};
+
+struct DesktopOptionsResult {
+    DesktopOptions options;
+    std::string error;
+    bool ok() const { return error.empty(); }
+};
+
+DesktopOptionsResult parseDesktopOptions(const std::vector<std::string>& args);
+const char* desktopUsage();
+
+}  // namespace host
