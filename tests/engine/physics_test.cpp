@@ -8,9 +8,14 @@
 
 #include <box2d/b2_body.h>
 
+#include "engine/Director.h"
 #include "engine/core/AutoreleasePool.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/physics/EventListenerPhysicsContact.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 
 using namespace engine;
 
@@ -260,12 +265,6 @@ TEST_F(BoxWorld, MasksDecideWhoCollides) {
 
 // --- contacts and nodes, on a running scene ------------------------------------------------
 
-#include "engine/Director.h"
-#include "engine/event/EventDispatcher.h"
-#include "engine/physics/EventListenerPhysicsContact.h"
-#include "engine/scene/Node.h"
-#include "engine/scene/Scene.h"
-
 namespace {
 
 using Code = PhysicsContact::EventCode;
@@ -499,4 +498,14 @@ TEST_F(StageWorld, BodiesOfASceneWithoutPhysicsStayOut) {
     plain->addChild(n);
     EXPECT_EQ(n->getPhysicsBody()->getWorld(), nullptr);
     ticks(10);
+}
+
+TEST(PhysicsWorldTest, NewWorldPullsDownAtOneG) {
+    RefPtr<PhysicsWorld> world = PhysicsWorld::create();
+    EXPECT_EQ(world->getGravity(), Vec2(0, -980));
+    RefPtr<PhysicsBody> ball = PhysicsBody::createCircle(10);
+    world->addBody(ball.get());
+    world->step(kDt);
+    EXPECT_NEAR(ball->getVelocity().y, -980 * kDt, 1e-3f);
+    AutoreleasePool::instance().drain();
 }

@@ -90,7 +90,8 @@ PhysicsWorld* PhysicsWorld::create() {
 
 PhysicsWorld::PhysicsWorld()
     : callbacks_(std::make_unique<Callbacks>(*this)),
-      world_(std::make_unique<b2World>(b2units::toMetres(gravity_))) {
+      world_(std::make_unique<b2World>(b2Vec2(0, 0))) {
+    world_->SetGravity(b2units::toMetres(gravity_));
     world_->SetContactListener(callbacks_.get());
     world_->SetContactFilter(callbacks_.get());
 }
