@@ -1,0 +1,53 @@
+// Gameplay: the bots the headless runner can let play ("greedy" and "random"). Before every frame
+// the runner asks the bot, which taps through the director's input queue as a host would: a touch
+// that goes down and up at one point within the frame.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/platform/Autoplay.h"
+#include "gameplay/GameRules.h"
+
+class LayerGame;
+
+class AutoplayBot : public engine::Autoplay {
+public:
+    enum class Kind { Greedy, Random };
+    static constexpr int kTapEvery = 20;
+
+    // Null for a name that is neither "greedy" nor "random".
+    static std::optional<Kind> kindFromName(const std::string& name);
+
+    // The random bot draws from its own generator, so the game's sequence stays the seed's.
+    explicit AutoplayBot(Kind kind, uint64_t seed = 1);
+
+    // Registers both bots by name with the runner's seam; the application calls it at start-up.
+    static void registerBots();
+
+    void beforeTick(int64_t frame) override;
+
+    // Where to tap in this frame, if anywhere: only while a game scene is in play, one tap every
+    // kTapEvery frames of play.
+    std::optional<engine::Vec2> tapForFrame();
+    // The same decision against a given layer (tests drive a layer that is not the running scene).
+    std::optional<engine::Vec2> tapFor(LayerGame* layer);
+
+    // The greedy choice over the pieces: the first item in the list, else a candy of the largest
+    // group (the first such in list order). Null for an empty box.
+    static std::optional<std::size_t> greedyPick(const std::vector<gamerules::PieceAt>& pieces);
+
+    // The game scene's layer of the running scene, or null.
+    static LayerGame* runningGame();
+
+private:
+    Kind kind_;
+    std::mt19937_64 rng_;
+    int playingFrames_ = 0;
+    int nextTouchId_ = 1000;
+};

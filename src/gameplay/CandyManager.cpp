@@ -1,0 +1,345 @@
+#include "gameplay/CandyManager.h"
+
+#include <algorithm>
+
+#include "audio/AudioManager.h"
+#include "data/GameManager.h"
+#include "data/SavedKeys.h"
+#include "engine/action/CallFunc.h"
+#include "engine/action/FadeTo.h"
+#include "engine/action/MoveBy.h"
+#include "engine/action/Sequence.h"
+#include "engine/scene/LabelAtlas.h"
+#include "engine/store/KeyValueStore.h"
+#include "frame/DLog.h"
+#include "frame/GlobalFunc.h"
+#include "gameplay/Candy.h"
+#include "gameplay/GameEffects.h"
+#include "gameplay/GameRules.h"
+#include "gameplay/LayerGame.h"
+
+using namespace gamerules;
+
+namespace {
+
+constexpr int kBatchInterval = 100;
+constexpr int kBatchSize = 5;
+constexpr int kFillColumns = 6;
+constexpr int kFillRows = 6;
+constexpr float kLabelFlightSeconds = 1.0f;
+constexpr int kLabelZ = 1002;
+constexpr int kGoldCoinPoints = 200;
+
+enum Sound {
+    kSoundMiss = 8,
+    kSoundMissVoiceA = 13,
+    kSoundMissVoiceB = 14,
+    kSoundMissVoiceC = 15,
+    kSoundPop = 16,
+};
+
+void playSound(int id) {
+    AudioManager::getInstance()->playSound(id, false);
+}
+
+}  // namespace
+
+CandyManager* CandyManager::getInstance() {
+    static CandyManager* instance = [] {
+        CandyManager* m = new CandyManager();
+        m->init();
+        return m;
+    }();
+    return instance;
+}
+
+bool CandyManager::init() {
+    iCDTimeBorn = kBatchInterval;
+    iScoreTotal = 0;
+    iScoreHighest = uint32_t(
+        engine::KeyValueStore::getInstance().getIntegerForKey(SavedKeys::kNoendHighestScore, 0));
+    bIsBorning = false;
+    bIsFinishReset = true;
+    vectorCandys.clear();
+    vectorCandysGroup.clear();
+    return true;
+}
+
+void CandyManager::setLayer(LayerGame* layer) {
+    layer_ = layer;
+    ++gameSerial_;
+    labelsInFlight_ = 0;
+}
+
+// --- pieces --------------------------------------------------------------------------------------
+
+Candy* CandyManager::addCandyOfType(unsigned type, engine::Vec2 point) {
+    if (!layer_) return nullptr;
+    Candy* piece = Candy::createWithName(Candy::imageForType(type), point, int(type));
+    if (!piece) return nullptr;
+    layer_->addChild(piece, 0);
+    piece->addTouchEventListener(&CandyManager::onPressCandy, this);
+    pushCandyToVector(piece);
+    return piece;
+}
+
+void CandyManager::addCandys() {
+    for (int i = 0; i < kFillColumns; ++i)
+        for (int j = 0; j < kFillRows; ++j)
+            addCandy({float(90 + 110 * i + GlobalFunc::getRand(0, 5)), float(900 - 90 * j)});
+}
+
+void CandyManager::addCandyOne() {
+    int x = GlobalFunc::getRand(kDropMinX, kDropMaxX);
+    engine::Vec2 at{float(x), kDropLineY};
+    addCandy(at);
+    int r = GlobalFunc::getRand(0, 100);
+    if (r >= 4 && r <= 8) addProperty(at);
+}
+
+Candy* CandyManager::addCandy(engine::Vec2 point) {
+    if (!layer_) return nullptr;
+    int highest = kCandyLast;
+    if (layer_->getiGameMode() == LayerGame::kModeLevel) highest = layer_->getCandyTypeCount() - 1;
+    return addCandyOfType(unsigned(GlobalFunc::getRand(0, highest)), point);
+}
+
+Candy* CandyManager::addProperty(engine::Vec2 point) {
+    if (!layer_) return nullptr;
+    int type = GlobalFunc::getRand(kTypeHammer, kTypeColorBomb);
+    // Endless mode has no time bar to give time back to.
+    if (layer_->getiGameMode() == LayerGame::kModeEndless && type == int(kTypeTime))
+        type = kTypeHammer;
+    return addCandyOfType(unsigned(type), point);
+}
+
+void CandyManager::pushCandyToVector(Candy* piece) {
+    vectorCandys.emplace_back(piece);
+}
+
+void CandyManager::popCandyFromVector(Candy* piece) {
+    auto it = std::find(vectorCandys.begin(), vectorCandys.end(), piece);
+    if (it != vectorCandys.end()) vectorCandys.erase(it);
+}
+
+void CandyManager::pushCandyGroupToVector(Candy* piece) {
+    vectorCandysGroup.emplace_back(piece);
+}
+
+bool CandyManager::holds(const Candy* piece) const {
+    return std::any_of(vectorCandys.begin(), vectorCandys.end(),
+                       [&](const engine::RefPtr<Candy>& c) { return c.get() == piece; });
+}
+
+bool CandyManager::isExistInCandysGroup(Candy* piece) const {
+    return std::find(vectorCandysGroup.begin(), vectorCandysGroup.end(), piece) !=
+           vectorCandysGroup.end();
+}
+
+void CandyManager::release() {
+    vectorCandys.clear();
+    vectorCandysGroup.clear();
+}
+
+void CandyManager::releaseLayer(LayerGame* leaving) {
+    if (!leaving || leaving != layer_) return;
+    release();
+    layer_ = nullptr;
+    ++gameSerial_;
+    labelsInFlight_ = 0;
+}
+
+// --- taps ----------------------------------------------------------------------------------------
+
+void CandyManager::onPressCandy(ActionSprite* sprite, engine::Touch*, engine::Event*) {
+    if (!layer_ || layer_->getGameState() != LayerGame::kStatePlaying) return;
+    auto* piece = dynamic_cast<Candy*>(sprite);
+    // A piece popped earlier in this tick (by another touch of the same batch) is no longer ours.
+    if (!piece || piece->getbIsBomb() || !holds(piece)) return;
+    unsigned type = piece->getiType();
+    if (isCandyType(type) || type == kTypeHammer) {
+        if (type == kTypeHammer)
+            excuteSkillStick(piece);
+        else
+            dealWithEventCandyClicked(piece);
+        return;
+    }
+    switch (type) {
+        case kTypeTime:
+            excuteSkillTime(piece);
+            break;
+        case kTypeGoldCoin:
+            excuteSkillGoldCoin(piece);
+            break;
+        case kTypeColorBomb:
+            break;
+        default:
+            return;
+    }
+    endItem(piece);
+}
+
+void CandyManager::endItem(Candy* piece) {
+    engine::RefPtr<Candy> keep(piece);
+    unsigned type = piece->getiType();
+    engine::Vec2 at = piece->getPosition();
+    popCandyFromVector(piece);
+    piece->bomb();
+    addEffectParticleBomb(int(type), at);
+}
+
+void CandyManager::dealWithEventCandyClicked(Candy* piece) {
+    std::vector<PieceAt> at;
+    at.reserve(vectorCandys.size());
+    std::size_t tapped = vectorCandys.size();
+    for (std::size_t i = 0; i < vectorCandys.size(); ++i) {
+        at.push_back({vectorCandys[i]->getPosition(), vectorCandys[i]->getiType()});
+        if (vectorCandys[i].get() == piece) tapped = i;
+    }
+    vectorCandysGroup.clear();
+    for (std::size_t i : findGroup(at, tapped)) pushCandyGroupToVector(vectorCandys[i].get());
+    if (vectorCandysGroup.empty()) return;
+
+    if (isCandyType(piece->getiType()) && sizeOfVectorCandysGroup() < kSmallestGroup) {
+        addMiss();
+        vectorCandysGroup.clear();
+        return;
+    }
+    bombCandysGroup();
+}
+
+void CandyManager::bombCandysGroup() {
+    // Popping runs callbacks into the scene; work on our own copy of the group.
+    std::vector<engine::RefPtr<Candy>> group;
+    group.swap(vectorCandysGroup);
+    int n = int(group.size());
+    DLog::d("pop group", n);
+    for (const auto& p : group) {
+        unsigned type = p->getiType();
+        engine::Vec2 at = p->getPosition();
+        popCandyFromVector(p.get());
+        p->bomb();
+        addEffectParticleBomb(int(type), at);
+        flyScoreToTotal(int(p->getiScore()), at);
+        playSound(kSoundPop);
+    }
+    if (layer_ && layer_->getiGameMode() == LayerGame::kModeLevel) {
+        int drops = piecesToDrop(n, sizeOfVectorCandys());
+        for (int i = 0; i < drops; ++i) addCandyOne();
+    }
+}
+
+void CandyManager::addMiss() {
+    playSound(kSoundMiss);
+    if (!vectorCandysGroup.empty())
+        showFloatingNotice("images/game/txt_miss.png", vectorCandysGroup.front()->getPosition(),
+                           layer_);
+    int r = GlobalFunc::getRand(0, 100);
+    playSound(r <= 30 ? kSoundMissVoiceA : r <= 60 ? kSoundMissVoiceB : kSoundMissVoiceC);
+}
+
+// --- score ---------------------------------------------------------------------------------------
+
+void CandyManager::flyScoreToTotal(int points, engine::Vec2 from) {
+    if (!layer_) return;
+    auto* label = engine::LabelAtlas::create(GlobalFunc::int2string(points),
+                                             "images/game/image_num_250x35.png", 25, 35, '0');
+    if (!label) return;
+    label->setAnchorPoint({0.5f, 0.5f});
+    label->setPosition(from);
+    layer_->addChild(label, kLabelZ);
+    uint64_t serial = gameSerial_;
+    uint32_t levelIndex = layer_->getiPassIndex();
+    ++labelsInFlight_;
+    label->runAction(engine::Sequence::create(
+        {engine::MoveTo::create(kLabelFlightSeconds, layer_->getScoreBoardPosition()),
+         engine::CallFunc::create([this, serial, points, levelIndex] {
+             // The game this label was popped in is over and another took the manager: the
+             // points belong to nobody.
+             if (serial != gameSerial_) return;
+             --labelsInFlight_;
+             credit(points, levelIndex);
+         }),
+         engine::RemoveSelf::create()}));
+}
+
+void CandyManager::addScoreTotal(int points) {
+    credit(points, layer_ ? layer_->getiPassIndex() : GameManager::getInstance()->getiPassIndex());
+}
+
+void CandyManager::credit(int points, uint32_t levelIndex) {
+    iScoreTotal += uint32_t(points);
+    auto& store = engine::KeyValueStore::getInstance();
+    bool endless = layer_ && layer_->getiGameMode() == LayerGame::kModeEndless;
+    if (!endless) {
+        std::string key = SavedKeys::passScore(levelIndex);
+        if (uint32_t(store.getIntegerForKey(key, 0)) < iScoreTotal) {
+            store.setIntegerForKey(key, int(iScoreTotal));
+            store.flush();
+        }
+    } else if (uint32_t(store.getIntegerForKey(SavedKeys::kNoendHighestScore, 0)) < iScoreTotal) {
+        store.setIntegerForKey(SavedKeys::kNoendHighestScore, int(iScoreTotal));
+        store.flush();
+        iScoreHighest = iScoreTotal;
+    }
+    if (layer_) {
+        layer_->changeScore();
+        layer_->addScoreEffect();
+    }
+}
+
+// --- per tick ------------------------------------------------------------------------------------
+
+void CandyManager::update(float) {
+    if (!layer_) return;
+    if (layer_->getiGameMode() == LayerGame::kModeLevel)
+        updatePass();
+    else
+        updateNoEnd();
+}
+
+void CandyManager::updatePass() {}
+
+void CandyManager::updateNoEnd() {
+    if (--iCDTimeBorn > 0) return;
+    bIsBorning = true;
+    for (int i = 0; i < kBatchSize; ++i) addCandyOne();
+    iCDTimeBorn = kBatchInterval;
+    bIsBorning = false;
+}
+
+void CandyManager::trackHeapTop() {
+    for (const auto& p : vectorCandys) p->trackTop(kDropLineY);
+}
+
+bool CandyManager::bIsFullBox() const {
+    // A piece's centre can never rise above the line in a closed box of this height (the lid holds
+    // it at 1093), so a piece that has stayed at the drop line for a second, with nowhere to fall,
+    // counts as above it.
+    for (const auto& p : vectorCandys)
+        if (p->getPosition().y > kFullLineY || p->getTicksAtTop() >= kFullBoxTicks) return true;
+    return false;
+}
+
+// --- effects and items ---------------------------------------------------------------------------
+
+void CandyManager::addEffectParticleBomb(int type, engine::Vec2 position) {
+    showStarParticleEffect(0, position, Candy::imageForType(unsigned(type)), layer_);
+}
+
+void CandyManager::excuteSkillStick(Candy* piece) {
+    dealWithEventCandyClicked(piece);
+}
+
+void CandyManager::excuteSkillTime(Candy* piece) {
+    if (layer_) layer_->excutePropertyTime();
+    addEffectTime(piece);
+}
+
+void CandyManager::excuteSkillGoldCoin(Candy* piece) {
+    flyScoreToTotal(kGoldCoinPoints, piece->getPosition());
+}
+
+void CandyManager::addEffectTime(Candy* piece) {
+    showFloatingNotice("images/game/txt_addTime.png", piece->getPosition(), layer_);
+}

@@ -1,0 +1,107 @@
+// Gameplay: what lies in the box — filling it, dropping new pieces in, answering taps, finding and
+// popping groups, flying the points to the scoreboard and keeping the best scores.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class Node;
+class Touch;
+class Event;
+}  // namespace engine
+
+class ActionSprite;
+class Candy;
+class LayerGame;
+
+class CandyManager : public engine::Ref {
+public:
+    static CandyManager* getInstance();
+    bool init();
+
+    virtual bool getbIsFinishReset() const { return bIsFinishReset; }
+    virtual void setbIsFinishReset(bool v) { bIsFinishReset = v; }
+    virtual uint32_t getiScoreTotal() const { return iScoreTotal; }
+    virtual void setiScoreTotal(uint32_t v) { iScoreTotal = v; }
+    virtual uint32_t getiScoreHighest() const { return iScoreHighest; }
+    virtual void setiScoreHighest(uint32_t v) { iScoreHighest = v; }
+    virtual LayerGame* getLayer() const { return layer_; }
+    // A new game takes the manager over: labels still flying for the last one no longer count.
+    virtual void setLayer(LayerGame* layer);
+    virtual int getiCDTimeBorn() const { return iCDTimeBorn; }
+    virtual void setiCDTimeBorn(int v) { iCDTimeBorn = v; }
+    virtual bool getbIsBorning() const { return bIsBorning; }
+    virtual void setbIsBorning(bool v) { bIsBorning = v; }
+
+    void addCandys();
+    void addCandyOne();
+    Candy* addCandy(engine::Vec2 point);
+    Candy* addProperty(engine::Vec2 point);
+    // One piece of a given type at a point, on the layer and in the list (what the two above end
+    // in).
+    Candy* addCandyOfType(unsigned type, engine::Vec2 point);
+
+    void onPressCandy(ActionSprite* sprite, engine::Touch* touch, engine::Event* event);
+    void dealWithEventCandyClicked(Candy* piece);
+    bool isExistInCandysGroup(Candy* piece) const;
+    void bombCandysGroup();
+    void addMiss();
+
+    void flyScoreToTotal(int points, engine::Vec2 from);
+    void addScoreTotal(int points);
+
+    int sizeOfVectorCandys() const { return int(vectorCandys.size()); }
+    int sizeOfVectorCandysGroup() const { return int(vectorCandysGroup.size()); }
+    void pushCandyToVector(Candy* piece);
+    void popCandyFromVector(Candy* piece);
+    void pushCandyGroupToVector(Candy* piece);
+    const std::vector<engine::RefPtr<Candy>>& getVectorCandys() const { return vectorCandys; }
+    bool holds(const Candy* piece) const;
+
+    // Empties both lists.
+    void release();
+    // What a leaving game scene calls: only the manager's own layer lets go of the pieces, so a
+    // scene that is replaced after its successor took over never drops the new pieces.
+    void releaseLayer(LayerGame* leaving);
+
+    void update(float dt);
+    void updatePass();
+    void updateNoEnd();
+
+    // Counts, for each piece, the ticks it has sat at or above the drop line; the game scene calls
+    // it once per tick of play in endless mode, before asking bIsFullBox.
+    void trackHeapTop();
+    bool bIsFullBox() const;
+
+    void addEffectParticleBomb(int type, engine::Vec2 position);
+
+    // Items.
+    void excuteSkillStick(Candy* piece);
+    void excuteSkillTime(Candy* piece);
+    void excuteSkillGoldCoin(Candy* piece);
+    void addEffectTime(Candy* piece);
+
+    // Score labels of the current game still on their way to the scoreboard.
+    int getLabelsInFlight() const { return labelsInFlight_; }
+
+private:
+    void endItem(Candy* piece);
+    void credit(int points, uint32_t levelIndex);
+
+    bool bIsFinishReset = true;
+    uint32_t iScoreTotal = 0;
+    uint32_t iScoreHighest = 0;
+    std::vector<engine::RefPtr<Candy>> vectorCandys;
+    std::vector<engine::RefPtr<Candy>> vectorCandysGroup;
+    LayerGame* layer_ = nullptr;
+    int iCDTimeBorn = 100;
+    bool bIsBorning = false;
+
+    // Which game the manager serves; a label carries the one it was popped in.
+    uint64_t gameSerial_ = 0;
+    int labelsInFlight_ = 0;
+};

@@ -1,0 +1,172 @@
+// Gameplay: the game scene — one level or one endless run. It builds the heads-up display and the
+// physics box, shows the ready-go sign, drives the candy manager every tick, runs the time bar down
+// and decides the end of the game.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "engine/core/Math.h"
+#include "frame/BasicLayer.h"
+
+namespace engine {
+class Scene;
+class PhysicsWorld;
+class LabelAtlas;
+class ProgressTimer;
+class Node;
+class Touch;
+class Event;
+class EventListener;
+struct Acceleration;
+}  // namespace engine
+
+struct InfoPass;
+class CandyManager;
+class PropertyManager;
+
+class LayerGame : public BasicLayer {
+public:
+    enum Mode : uint32_t { kModeLevel = 1, kModeEndless = 2 };
+    enum State : uint32_t {
+        kStateSettingUp = 1,
+        kStateReadyGo = 2,
+        kStatePlaying = 3,
+        kStatePaused = 4,
+        kStateOver = 5,
+    };
+    static constexpr int kTagInScene = 801;
+    static constexpr int kTagReadyGo = 1111;
+
+    // What the screens put after play; each is called once, with the layer still on the stage.
+    struct Flow {
+        std::function<void(LayerGame*)> onPaused;    // state 4 reached
+        std::function<void(LayerGame*)> onLevelEnd;  // a level decided: isLevelWon(), getStars()
+        std::function<void(LayerGame*)> onRunEnd;    // an endless run over
+    };
+    static void setFlow(Flow flow);
+
+    // Null (and a log line) when the profile's mode or level cannot be played: no mode chosen, no
+    // record for the level index, or a level without time.
+    static engine::Scene* createScene();
+    static LayerGame* create();
+    bool init() override;
+    ~LayerGame() override;
+
+    void setPhyWorld(engine::PhysicsWorld* world) { phyWorld = world; }
+    engine::PhysicsWorld* getPhyWorld() const { return phyWorld; }
+
+    // --- properties ---------------------------------------------------------------------------
+    virtual const InfoPass* getinfoPass() const { return infoPass; }
+    virtual void setinfoPass(const InfoPass* p) { infoPass = p; }
+    virtual engine::Vec2 getposTouch() const { return posTouch; }
+    virtual void setposTouch(engine::Vec2 p) { posTouch = p; }
+    virtual uint32_t getiGameMode() const { return iGameMode; }
+    virtual void setiGameMode(uint32_t v) { iGameMode = v; }
+    virtual uint32_t getiGameState() const { return iGameState; }
+    virtual void setiGameState(uint32_t v) { iGameState = v; }
+    virtual uint32_t getiTimeLimit() const { return iTimeLimit; }
+    virtual void setiTimeLimit(uint32_t v) { iTimeLimit = v; }
+    virtual float getfTimeTotalCount() const { return fTimeTotalCount; }
+    virtual void setfTimeTotalCount(float v) { fTimeTotalCount = v; }
+    virtual float getfProgressPerDis() const { return fProgressPerDis; }
+    virtual void setfProgressPerDis(float v) { fProgressPerDis = v; }
+    virtual uint32_t getiPassAimScore() const { return iPassAimScore; }
+    virtual void setiPassAimScore(uint32_t v) { iPassAimScore = v; }
+    virtual uint32_t getiPassTotalScore() const { return iPassTotalScore; }
+    virtual void setiPassTotalScore(uint32_t v) { iPassTotalScore = v; }
+    virtual uint32_t getiPassIndex() const { return iPassIndex; }
+    virtual void setiPassIndex(uint32_t v) { iPassIndex = v; }
+    virtual bool getbIsTimePause() const { return bIsTimePause; }
+    virtual void setbIsTimePause(bool v) { bIsTimePause = v; }
+
+    uint32_t getGameState() const { return iGameState; }
+    // Colours in play, 1 to 5 (the level record's, kept in range).
+    int getCandyTypeCount() const { return iCandyTypes; }
+
+    // --- what the managers call ---------------------------------------------------------------
+    void changeScore();
+    void addScoreEffect();
+    engine::Vec2 getScoreBoardPosition() const;
+    engine::Vec2 getSkillStickPosition() const;
+    void excutePropertyTime();
+    float getTimeBarPercentage() const;
+    void setTimeBarPercentage(float p);
+
+    // --- play ---------------------------------------------------------------------------------
+    void gameOver();
+    // Pauses from the playing state only; asked during the ready-go sign it takes effect as play
+    // begins. Freezes the bar, the spawning, every action and timer of the layer and the physics.
+    void pauseGame();
+    // Back to play from the paused state only.
+    void resumeGame();
+    void onGamePause(engine::Node* button, engine::Touch* touch, engine::Event* event);
+
+    // The decided end of a level (valid once isResultDecided()).
+    bool isResultDecided() const { return bResultDecided; }
+    bool isLevelWon() const { return bLevelWon; }
+    int getStars() const { return iStars; }
+
+    void update(float dt) override;
+    void onEnter() override;
+    void onEnterTransitionDidFinish() override;
+    void onExit() override;
+
+    // The tilt handler; public so the headless runner's samples can be traced through it.
+    void onAcceleration(double x, double y);
+
+protected:
+    void initView();
+    void initVariables();
+    void resetGame();
+    void initBackGround();
+    void initUI();
+    void initUINoEnd();
+    void initHud(bool level);
+    void initPhysics();
+    void initTimeBar();
+    void initBtnSkill();
+    void initManager();
+    void initAllCandy();
+    void addEffectReadyGo();
+    void callBackReadyGo();
+    void updateManagerCandy(float dt);
+    void updateScore() { changeScore(); }
+    void updateTimeBar();
+    void updateSkillCount(float dt);
+    void decideResult();
+    void registerListeners();
+    void removeListeners();
+
+    const InfoPass* infoPass = nullptr;
+    engine::Vec2 posTouch;
+    CandyManager* candyManager = nullptr;
+    PropertyManager* propertyManager = nullptr;
+    engine::PhysicsWorld* phyWorld = nullptr;
+    engine::LabelAtlas* labelScore = nullptr;
+    engine::LabelAtlas* labelAimScore = nullptr;
+    engine::LabelAtlas* labelHighestScore = nullptr;
+    engine::LabelAtlas* labelPassNum = nullptr;
+    engine::ProgressTimer* progressTimeBar = nullptr;
+    engine::LabelAtlas* labelCountBomb = nullptr;
+    engine::LabelAtlas* labelCountMagic = nullptr;
+    engine::LabelAtlas* labelCountStick = nullptr;
+    uint32_t iGameMode = 0;
+    uint32_t iGameState = kStateSettingUp;
+    uint32_t iTimeLimit = 0;
+    float fTimeTotalCount = 0;
+    float fProgressPerDis = 0;
+    uint32_t iPassAimScore = 0;
+    uint32_t iPassTotalScore = 0;
+    uint32_t iPassIndex = 0;
+    bool bIsTimePause = false;
+
+    int iCandyTypes = 5;
+    bool bPauseRequested = false;
+    bool bResultPending = false;
+    bool bResultDecided = false;
+    bool bLevelWon = false;
+    int iStars = 0;
+    engine::RefPtr<engine::EventListener> touchRecorder_;
+    engine::RefPtr<engine::EventListener> contactListener_;
+};

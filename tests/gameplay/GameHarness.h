@@ -1,0 +1,134 @@
+// A game scene run in process, tick by tick: the real store in a temporary folder, the real data
+// tables and pictures, the real physics, and a recording audio engine at the sound device's edge.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "audio/AudioManager.h"
+#include "data/DataManager.h"
+#include "data/GameManager.h"
+#include "data/InfoSound.h"
+#include "engine/Director.h"
+#include "engine/audio/RecordingAudioEngine.h"
+#include "engine/core/Log.h"
+#include "engine/resource/FileUtils.h"
+#include "engine/scene/Scene.h"
+#include "engine/store/KeyValueStore.h"
+#include "gameplay/Candy.h"
+#include "gameplay/CandyManager.h"
+#include "gameplay/LayerGame.h"
+#include "support/TestEnv.h"
+
+class GameHarness : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        static bool once = [] {
+            engine::setLogToStderr(false);
+            engine::FileUtils::getInstance().setAssetRoot(testenv::assetRoot());
+            engine::KeyValueStore::setStoreFolder(testenv::makeTempDir("candybox-gameplay"));
+            auto rec = std::make_unique<engine::RecordingAudioEngine>(
+                [] { return engine::Director::getInstance().getTotalFrames(); });
+            audio() = rec.get();
+            engine::AudioEngine::setInstance(std::move(rec));
+            DataManager::getInstance()->initDataManager();
+            AudioManager::getInstance()->loadAllMusic();
+            return true;
+        }();
+        (void)once;
+    }
+
+    void SetUp() override {
+        engine::Director::getInstance().reset();
+        engine::KeyValueStore::setStoreFolder(testenv::makeTempDir("candybox-gameplay"));
+        audio()->clear();
+        srand48(12345);
+    }
+    void TearDown() override {
+        engine::Director::getInstance().reset();
+        engine::Director::getInstance().tick();  // drains what the torn-down scene handed over
+    }
+
+    static engine::RecordingAudioEngine*& audio() {
+        static engine::RecordingAudioEngine* a = nullptr;
+        return a;
+    }
+    static engine::Director& director() { return engine::Director::getInstance(); }
+    static CandyManager* manager() { return CandyManager::getInstance(); }
+    static engine::KeyValueStore& store() { return engine::KeyValueStore::getInstance(); }
+
+    // Opens a game scene for the mode (and level) and ticks until the game is in play.
+    LayerGame* start(uint32_t mode, uint32_t level = 0) {
+        GameManager::getInstance()->setiGameMode(mode);
+        GameManager::getInstance()->setiPassIndex(level);
+        engine::Scene* scene = LayerGame::createScene();
+        if (!scene) return nullptr;
+        director().runWithScene(scene);
+        LayerGame* l = layerOf(scene);
+        for (int i = 0; i < 600 && l->getGameState() != LayerGame::kStatePlaying; ++i) tick();
+        return l;
+    }
+    static LayerGame* layerOf(engine::Node* scene) {
+        return static_cast<LayerGame*>(scene->getChildByTag(LayerGame::kTagInScene));
+    }
+
+    static void tick(int n = 1) {
+        for (int i = 0; i < n; ++i) {
+            director().tick();
+            store().flushPending();
+        }
+    }
+    // A touch down and up at one point, delivered in the next tick.
+    static void queueTap(engine::Vec2 at, int id = 1) {
+        director().queueTouchBegan(id, at);
+        director().queueTouchEnded(id, at);
+    }
+    static void tap(engine::Vec2 at) {
+        queueTap(at);
+        tick();
+    }
+
+    // Empties the box (as the bomb does: no burst, no points) so a test can lay its own pieces.
+    static void clearBox() {
+        std::vector<engine::RefPtr<Candy>> all = manager()->getVectorCandys();
+        for (const auto& c : all) c->removeFromParent();
+        manager()->release();
+    }
+    static Candy* put(unsigned type, engine::Vec2 at) {
+        return manager()->addCandyOfType(type, at);
+    }
+
+    static std::string soundPath(int id) {
+        const InfoSound* s = DataManager::getInstance()->getInfoSoundType(id);
+        return s ? s->S_Path : std::string();
+    }
+    // Effects played, by sound id, in order of playing (ids the table does not know are skipped).
+    static std::vector<int> effectIds() {
+        std::vector<int> ids;
+        for (const auto& e : audio()->plays()) {
+            if (e.kind != "effect") continue;
+            for (int id = 1; id <= 21; ++id)
+                if (soundPath(id) == e.path) {
+                    ids.push_back(id);
+                    break;
+                }
+        }
+        return ids;
+    }
+    static int countEffect(int id) {
+        int n = 0;
+        for (int e : effectIds()) n += e == id;
+        return n;
+    }
+
+    template <class T>
+    static int countChildren(engine::Node* parent) {
+        int n = 0;
+        for (const auto& c : parent->getChildren()) n += dynamic_cast<T*>(c.get()) != nullptr;
+        return n;
+    }
+};
