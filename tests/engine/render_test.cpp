@@ -6,6 +6,9 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/Log.h"
@@ -88,10 +91,24 @@ protected:
         setLogToStderr(false);
         clearRecentLogLines();
         // The headless runner and CI have no display: nothing here may need one.
+        for (auto& [name, value] : saved_) {
+            const char* v = getenv(name);
+            value = v ? std::optional<std::string>(v) : std::nullopt;
+        }
         setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
         unsetenv("DISPLAY");
         unsetenv("WAYLAND_DISPLAY");
     }
+    void TearDown() override {
+        for (auto& [name, value] : saved_) {
+            if (value)
+                setenv(name, value->c_str(), 1);
+            else
+                unsetenv(name);
+        }
+    }
+    std::pair<const char*, std::optional<std::string>> saved_[3] = {
+        {"SDL_VIDEODRIVER", {}}, {"DISPLAY", {}}, {"WAYLAND_DISPLAY", {}}};
 };
 
 }  // namespace
@@ -225,6 +242,19 @@ TEST_F(RenderTest, RenderTargetsTakeTheWholeDesignSpace) {
     EXPECT_EQ(shotAt(shot, 600, 1000), kBlue);  // its clear part shows what was below
     EXPECT_EQ(shotAt(shot, 100, 300), kBlue);   // below the target: untouched
 
+    // Soft edges drawn into a target look as they would drawn directly: half white over blue.
+    DrawList soft;
+    addQuad(soft, nullptr, Rect(0, 0, 720, 1280), kBlue);
+    soft.beginTarget(target.get());
+    addQuad(soft, nullptr, Rect(0, 0, 720, 1280), Color4B{255, 255, 255, 128});
+    soft.endTarget();
+    addQuad(soft, target.get(), Rect(0, 0, 720, 1280), kWhite);
+    ASSERT_TRUE(shot.capture(soft));
+    Color4B c = shotAt(shot, 360, 640);
+    EXPECT_NEAR(c.r, 128, 3);
+    EXPECT_NEAR(c.g, 128, 3);
+    EXPECT_NEAR(c.b, 255, 3);
+
     // A list that samples a target inside itself or never closes it draws what it can.
     DrawList odd;
     odd.beginTarget(target.get());
@@ -276,4 +306,51 @@ TEST_F(RenderTest, PixelsLetGoAfterUploadComeBackForTheNextDevice) {
     ASSERT_TRUE(second.capture(list));
     EXPECT_EQ(shotAt(second, 360, 640), kGreen);
     setReleaseSurfacesAfterUpload(false);
+}
+
+// A window's renderer draws the same picture as the software one. Runs where a display exists
+// (under xvfb-run); without one there is nothing to test.
+TEST(WindowRender, AgreesWithTheSoftwareRenderer) {
+    if (!getenv("DISPLAY") || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no display";
+    SDL_Window* window = SDL_CreateWindow("render test", 0, 0, 600, 800, SDL_WINDOW_HIDDEN);
+    SDL_Renderer* renderer =
+        window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE) : nullptr;
+    if (!renderer) {
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        GTEST_SKIP() << "no renderer: " << SDL_GetError();
+    }
+    {
+        SdlRenderDevice device(renderer);
+        EXPECT_EQ(currentRenderDevice(), &device);
+        RefPtr<Texture> target(Texture::createRenderTarget(720, 1280));
+        DrawList list;
+        addQuad(list, nullptr, Rect(0, 0, 720, 1280), kBlue);
+        list.beginTarget(target.get());
+        addQuad(list, nullptr, Rect(0, 0, 360, 1280), kRed);
+        addQuad(list, nullptr, Rect(360, 640, 360, 640), Color4B{255, 255, 255, 128});
+        list.endTarget();
+        addQuad(list, target.get(), Rect(0, 0, 720, 1280), kWhite);
+        device.draw(list);
+        // 600 x 800: scale 0.625, borders of 75 pixels left and right.
+        EXPECT_FLOAT_EQ(device.fit().scale, 0.625f);
+        auto read = [&](int x, int y) {
+            Color4B c;
+            SDL_Rect r{x, y, 1, 1};
+            SDL_RenderReadPixels(renderer, &r, SDL_PIXELFORMAT_RGBA32, &c, 4);
+            return c;
+        };
+        EXPECT_EQ(read(5, 400), kBlack);
+        EXPECT_EQ(read(595, 400), kBlack);
+        EXPECT_EQ(read(150, 400), kRed);
+        EXPECT_EQ(read(450, 600), kBlue);
+        Color4B soft = read(450, 200);
+        EXPECT_NEAR(soft.r, 128, 3);
+        EXPECT_NEAR(soft.b, 255, 3);
+    }
+    AutoreleasePool::instance().drain();
+    EXPECT_EQ(currentRenderDevice(), nullptr);
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }

@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/render/DrawList.h"
@@ -34,6 +36,8 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, bool makeCurrent) : ren
             SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
         const Uint32 opaqueWhite = 0xFFFFFFFF;
         if (white_) SDL_UpdateTexture(white_, nullptr, &opaqueWhite, 4);
+        premultipliedSupported_ =
+            white_ && SDL_SetTextureBlendMode(white_, premultipliedBlend()) == 0;
     }
     registerRenderDevice(this);
     if (makeCurrent) setCurrentRenderDevice(this);
@@ -116,6 +120,23 @@ bool SdlRenderDevice::bindTarget(Texture* target) {
     return true;
 }
 
+// Without a premultiplied blend (the software renderer) the target's colours are divided by
+// their alpha once it is drawn, so its soft edges look as they do through a window's renderer.
+void SdlRenderDevice::unpremultiplyTarget(Texture* target) {
+    SDL_Texture* t = uploadFor(target);
+    int w = target->pixelsWide(), h = target->pixelsHigh();
+    std::vector<Uint32> px(std::size_t(w) * std::size_t(h));
+    if (!t || SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), w * 4))
+        return;
+    for (Uint32& p : px) {
+        Uint32 a = p >> 24;
+        if (a == 0 || a == 255) continue;
+        auto un = [a](Uint32 c) { return std::min<Uint32>(255, (c * 255 + a / 2) / a); };
+        p = (a << 24) | (un((p >> 16) & 0xFF) << 16) | (un((p >> 8) & 0xFF) << 8) | un(p & 0xFF);
+    }
+    SDL_UpdateTexture(t, nullptr, px.data(), w * 4);
+}
+
 void SdlRenderDevice::drawTriangles(const DrawList& list, std::size_t firstIndex, std::size_t count,
                                     Texture* texture, uint8_t blend) {
     if (count < 3) return;
@@ -144,10 +165,7 @@ void SdlRenderDevice::drawTriangles(const DrawList& list, std::size_t firstIndex
     SDL_BlendMode mode = sdlBlend(BlendMode(blend));
     if (texture && texture->isRenderTarget() && mode == SDL_BLENDMODE_BLEND &&
         premultipliedSupported_) {
-        if (SDL_SetTextureBlendMode(sdlTexture, premultipliedBlend()) != 0) {
-            premultipliedSupported_ = false;  // the software renderer has the fixed modes only
-            SDL_SetTextureBlendMode(sdlTexture, mode);
-        }
+        SDL_SetTextureBlendMode(sdlTexture, premultipliedBlend());
     } else if (sdlTexture) {
         SDL_SetTextureBlendMode(sdlTexture, mode);
     }
@@ -197,6 +215,7 @@ void SdlRenderDevice::draw(const DrawList& list) {
                     break;
                 }
                 if (targets_.empty()) break;
+                if (!premultipliedSupported_) unpremultiplyTarget(targets_.back());
                 targets_.pop_back();
                 if (targets_.empty() || !bindTarget(targets_.back())) bindOutput();
                 break;

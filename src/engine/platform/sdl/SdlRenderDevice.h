@@ -53,6 +53,7 @@ private:
     SDL_Texture* uploadFor(Texture* texture);
     void bindOutput();
     bool bindTarget(Texture* target);
+    void unpremultiplyTarget(Texture* target);
     void drawTriangles(const DrawList& list, std::size_t firstIndex, std::size_t count,
                        Texture* texture, uint8_t blend);
 
