@@ -82,7 +82,7 @@ void startBackground(Image& img) {
     cloud(cr, 40, 560, 120, 0.55);
     cloud(cr, 520, 640, 140, 0.5);
     cloud(cr, 300, 760, 90, 0.4);
-    scatterCandies(cr, w, h, 7, 14, 420, 900, 34, 58, 0.55);
+    scatterCandies(cr, w, h, 7, 12, 420, 900, 30, 50, 0.3);
     const uint32_t hillColors[] = {0xf49ad0, 0xe870b8, 0xa86ad8};
     hills(cr, w, h, 1000, hillColors, 3);
     // a lollipop forest on the hills

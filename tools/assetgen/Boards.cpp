@@ -193,11 +193,15 @@ void pageMark(Image& img, bool current) {
         cairo_stroke(cr);
         gloss(cr, cx, cy - 8, 8, 4, 0.8);
     } else {
-        circlePath(cr, cx, cy - 1, 11);
-        setColor(cr, hex(0xffffff), 0.45);
-        cairo_fill_preserve(cr);
+        // reads on the snowy hills as well as on the sky
+        auto dot = [=](cairo_t* c) { circlePath(c, cx, cy - 1, 11); };
+        softShadow(cr, w, h, dot, 0, 1.5, 2, 0.35);
+        dot(cr);
+        radial(cr, cx, cy, 1, cx - 3, cy - 5, 11, hex(0xc8b0f0), hex(0x7a5ac8));
+        cairo_fill(cr);
+        dot(cr);
         cairo_set_line_width(cr, 2.5);
-        setColor(cr, hex(0xffffff), 0.9);
+        setColor(cr, hex(0xffffff), 0.95);
         cairo_stroke(cr);
     }
 }

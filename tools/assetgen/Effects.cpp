@@ -139,23 +139,37 @@ void bombFrame(Image& img, int frame) {
         setColor(cr, hex(0x8a7a80), alpha);
         cairo_fill(cr);
     }
-    // fireball
-    const double fire[] = {0.2, 0.5, 0.72, 0.8, 0.72, 0.6, 0.45, 0.3, 0.18, 0.08, 0.0};
+    // fireball: a soft lumpy cloud of flame with a white-hot heart
+    const double fire[] = {0.25, 0.55, 0.75, 0.82, 0.76, 0.64, 0.5, 0.36, 0.22, 0.1, 0.0};
     const double fr = R * fire[frame];
     if (fr > 0) {
-        cairo_new_path(cr);
-        const int lumps = 10;
-        for (int i = 0; i <= lumps * 2; ++i) {
-            const double a = i * M_PI / lumps + frame * 0.2;
-            const double rr = fr * (i % 2 ? 1.0 : 0.82);
-            cairo_line_to(cr, c + rr * std::cos(a), c + rr * std::sin(a));
-        }
-        cairo_close_path(cr);
-        radial(cr, c, c, fr * 0.05, c, c, fr, hex(0xfffbd0), hex(0xff5a00), 1.0,
-               frame < 8 ? 0.95 : 0.6);
+        auto cloudPath = [&](cairo_t* k, double radius, double turn) {
+            const int lumps = 9;
+            cairo_new_sub_path(k);
+            for (int i = 0; i <= lumps; ++i) {
+                const double a0 = turn + i * 2 * M_PI / lumps, a1 = a0 + 2 * M_PI / lumps;
+                const double x0 = c + radius * std::cos(a0), y0 = c + radius * std::sin(a0);
+                if (i == 0) {
+                    cairo_move_to(k, x0, y0);
+                    continue;
+                }
+                const double am = (a0 + a1) / 2 - 2 * M_PI / lumps;
+                const double bulge = radius * 1.32;
+                cairo_curve_to(k, c + bulge * std::cos(am - 0.25), c + bulge * std::sin(am - 0.25),
+                               c + bulge * std::cos(am + 0.25), c + bulge * std::sin(am + 0.25),
+                               x0, y0);
+            }
+            cairo_close_path(k);
+        };
+        const double alpha = frame < 8 ? 1.0 : 0.7;
+        cloudPath(cr, fr * 0.85, frame * 0.15);
+        radial(cr, c, c, fr * 0.1, c, c, fr * 1.1, hex(0xffc040), hex(0xe83a10), alpha, alpha);
         cairo_fill(cr);
-        circlePath(cr, c, c, fr * 0.55);
-        radial(cr, c, c, 0, c, c, fr * 0.55, hex(0xffffff), hex(0xffe060), 0.95, 0.3);
+        cloudPath(cr, fr * 0.6, -frame * 0.2 + 0.3);
+        radial(cr, c, c, 0, c, c, fr * 0.8, hex(0xfffbe0), hex(0xffb020), alpha, alpha);
+        cairo_fill(cr);
+        circlePath(cr, c, c, fr * 0.35);
+        radial(cr, c, c, 0, c, c, fr * 0.35, hex(0xffffff), hex(0xfff2a0), alpha, 0);
         cairo_fill(cr);
     }
     // flying sparks and candy bits

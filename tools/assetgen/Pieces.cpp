@@ -432,7 +432,7 @@ void addPieces(std::vector<Picture>& out) {
                        drawCoinIcon(img.cr(), img.width(), img.height(), 44, 42, 96);
                    }});
     out.push_back({"images/items/item8.png", kPiece, kPiece, [](Image& img) {
-                       drawBombIcon(img.cr(), img.width(), img.height(), 41, 49, 82, true);
+                       drawBombIcon(img.cr(), img.width(), img.height(), 40, 51, 78, true);
                    }});
 }
 
