@@ -9,7 +9,12 @@
 #include "gameplay/Autoplay.h"
 #include "gameplay/LayerGame.h"
 #include "screens/HealthLayer.h"
+#include "screens/BoardLost.h"
+#include "screens/BoardPause.h"
+#include "screens/BoardRunOver.h"
+#include "screens/GameFlow.h"
 #include "screens/LayerAbout.h"
+#include "screens/LayerGameOver.h"
 #include "screens/LayerStart.h"
 #include "screens/LevelScene.h"
 
@@ -43,6 +48,11 @@ void GameApp::registerScreens() {
     AutoplayBot::registerBots();
     sm->registerScene(en_StartScene, [] { return LayerStart::createScene(); });
     sm->registerScene(en_LevelScene, [] { return LevelScene::create(); });
+    sm->registerOverlay(en_GameOverLayer, [] { return LayerGameOver::create(); });
+    sm->registerOverlay(en_PauseBoard, [] { return BoardPause::create(); });
+    sm->registerOverlay(en_LostLevelBoard, [] { return BoardLost::create(); });
+    sm->registerOverlay(en_EndlessEndBoard, [] { return BoardRunOver::create(); });
+    GameFlow::install();
 }
 
 void GameApp::prepare() {

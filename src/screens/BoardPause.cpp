@@ -1,0 +1,57 @@
+#include "screens/BoardPause.h"
+
+#include "engine/Director.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/event/EventKeyboard.h"
+#include "frame/DLog.h"
+#include "frame/SceneManager.h"
+#include "gameplay/LayerGame.h"
+#include "screens/BoardPictures.h"
+
+using namespace engine;
+
+BoardPause* BoardPause::create() {
+    return engine::create<BoardPause>();
+}
+
+void BoardPause::initView() {
+    addBoard();
+    addTitle(BoardPictures::kTitlePause);
+    // Continue on top, where the thumb goes first; leaving is the lowest.
+    addButtons({{BoardPictures::kContinue, BoardPictures::kContinuePressed, Vec2(0, 60), 1.3f,
+                 [this] { onGameContinue(); }},
+                {BoardPictures::kRetry, BoardPictures::kRetryPressed, Vec2(0, -80), 1.3f,
+                 [this] { onGameRestart(); }},
+                {BoardPictures::kMenu, BoardPictures::kMenuPressed, Vec2(0, -220), 1.3f,
+                 [this] { onGameMode(); }}});
+}
+
+void BoardPause::onEnter() {
+    GameBoard::onEnter();
+    auto* listener = EventListenerKeyboard::create();
+    listener->onKeyReleased = [this](KeyCode key, Event* event) {
+        if (key != KeyCode::Back) return;
+        // The game below would hear the same key and pause again.
+        event->stopPropagation();
+        onGameContinue();
+    };
+    Director::getInstance().getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
+                                                                                         this);
+}
+
+void BoardPause::onGameContinue() {
+    DLog::d("game continue !");
+    LayerGame* game = findGame();
+    removeSelf();
+    if (game) game->resumeGame();
+}
+
+void BoardPause::onGameRestart() {
+    DLog::d("game restart !");
+    SceneManager::getInstance()->changeScene(en_GameScene);
+}
+
+void BoardPause::onGameMode() {
+    DLog::d("game mode !");
+    SceneManager::getInstance()->changeScene(en_StartScene);
+}
