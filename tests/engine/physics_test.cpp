@@ -149,10 +149,12 @@ TEST_F(BoxWorld, PiecesNeverLeaveTheBox) {
     float worst = 0;
     auto run = [&](int n) {
         for (int i = 0; i < n; ++i, ++step) {
-            // 54 more: three at one point every 20 steps, and the edges of the drop line.
+            // 54 more: three at one point every 20 steps, and the ends of the drop line.
             if (pieces.size() < 90 && step % 20 == 0) {
                 float x = step == 0 ? 10.0f : step == 20 ? 710.0f : float(xs(rng));
-                for (int k = 0; k < 3; ++k) drop({x, 1090});
+                // The last six come all at once, at the very edge of the drop line.
+                const bool last = pieces.size() == 84;
+                for (int k = 0; k < (last ? 6 : 3); ++k) drop({last ? 10.0f : x, 1090});
             }
             world->step(kDt);
             ASSERT_TRUE(allCentresInside()) << "at step " << step;
@@ -169,7 +171,8 @@ TEST_F(BoxWorld, PiecesNeverLeaveTheBox) {
     EXPECT_GE(step, 10000);
     EXPECT_EQ(world->getBodyCount(), 91u);
     // A full box squeezes the pieces into each other, never deep into a wall.
-    EXPECT_LT(worst, 12.0f);
+    EXPECT_LT(worst, 5.0f);
+    RecordProperty("worst_wall_intrusion", testing::PrintToString(worst));
 }
 
 // Restitution and friction multiply: 0 × 0.5 is no bounce at all (Box2D's own rule, the larger
@@ -508,4 +511,23 @@ TEST(PhysicsWorldTest, NewWorldPullsDownAtOneG) {
     world->step(kDt);
     EXPECT_NEAR(ball->getVelocity().y, -980 * kDt, 1e-3f);
     AutoreleasePool::instance().drain();
+}
+
+// Box2D refuses changes mid-step; a handler's changes are made as soon as the step ends.
+TEST_F(StageWorld, HandlerChangesToABodyTakeEffectAfterTheStep) {
+    std::vector<Call> calls;
+    EventListenerPhysicsContact* l = record(calls);
+    Node* high = nullptr;
+    l->onContactBegin = [&](PhysicsContact&) {
+        high->setPosition({100, 700});
+        high->getPhysicsBody()->setDynamic(false);
+        return true;
+    };
+    addPiece({360, 162 + kPieceRadius});
+    high = addPiece({360, 400});
+    ticks(60);
+    EXPECT_EQ(high->getPosition(), Vec2(100, 700));
+    EXPECT_FALSE(high->getPhysicsBody()->box2dBody()->GetType() == b2_dynamicBody);
+    ticks(30);
+    EXPECT_EQ(high->getPosition(), Vec2(100, 700));  // stays, now static
 }

@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/physics/Box2dUnits.h"
 #include "engine/physics/NodeLink.h"
@@ -56,11 +57,16 @@ PhysicsBody* PhysicsBody::createEdgeBox(const Size& size, const PhysicsMaterial&
 void PhysicsBody::setDynamic(bool dynamic) {
     if (dynamic_ == dynamic) return;
     dynamic_ = dynamic;
-    if (b2_) {
-        if (world_ && world_->locked()) return;  // picked up again when the body is recreated
-        b2_->SetType(dynamic ? b2_dynamicBody : b2_staticBody);
-        applyMass();
-    }
+    if (!b2_) return;
+    if (deferWhileLocked()) return;
+    b2_->SetType(dynamic ? b2_dynamicBody : b2_staticBody);
+    applyMass();
+}
+
+bool PhysicsBody::deferWhileLocked() {
+    if (!world_ || !world_->locked()) return false;
+    world_->refreshAfterStep(this);
+    return true;
 }
 
 void PhysicsBody::setMass(float mass) {
@@ -81,7 +87,7 @@ float PhysicsBody::getMass() const {
 
 void PhysicsBody::applyMass() {
     if (!b2_ || !dynamic_) return;
-    if (world_ && world_->locked()) return;
+    if (deferWhileLocked()) return;
     b2_->ResetMassData();
     if (mass_ > 0) {
         b2MassData md;
@@ -140,7 +146,7 @@ void PhysicsBody::setCollisionBitmask(uint32_t bits) {
 
 void PhysicsBody::applyFilter() {
     // Pairs already in contact were filtered with the old masks; have Box2D ask again.
-    if (!b2_) return;
+    if (!b2_ || deferWhileLocked()) return;
     for (b2Fixture* f = b2_->GetFixtureList(); f; f = f->GetNext()) f->Refilter();
 }
 
@@ -183,11 +189,21 @@ void PhysicsBody::moveTo(Vec2 position, float rotation) {
     rotation_ = rotation;
     if (!b2_) return;
     if (world_ && world_->locked()) {
-        world_->onTransformWhileLocked(this);
+        moved_ = true;
+        world_->refreshAfterStep(this);
         return;
     }
     b2_->SetTransform(b2units::toMetres(position), b2units::toAngle(rotation));
     if (dynamic_) b2_->SetAwake(true);
+}
+
+void PhysicsBody::refreshBox2d() {
+    if (!b2_) return;
+    const b2BodyType type = dynamic_ ? b2_dynamicBody : b2_staticBody;
+    if (b2_->GetType() != type) b2_->SetType(type);
+    applyMass();
+    applyFilter();
+    if (std::exchange(moved_, false)) moveTo(position_, rotation_);
 }
 
 void PhysicsBody::onNodeEnter(Node* node) {

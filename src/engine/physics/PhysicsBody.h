@@ -103,6 +103,10 @@ private:
     void applyMass();
     void applyFilter();
     void moveTo(Vec2 position, float rotation);
+    // Box2D cannot change a body in the middle of a step (a contact handler running): the
+    // change is kept and made when the step ends. True when it was put off.
+    bool deferWhileLocked();
+    void refreshBox2d();
 
     std::vector<Shape> shapes_;
     PhysicsMaterial material_;
@@ -119,6 +123,8 @@ private:
     float rotation_ = 0;
     Vec2 velocity_;
     float angularVelocity_ = 0;
+
+    bool moved_ = false;  // a move waiting for the step to end
 
     Node* node_ = nullptr;
     PhysicsWorld* world_ = nullptr;

@@ -151,7 +151,7 @@ void PhysicsWorld::removeBody(PhysicsBody* body) {
     body->world_ = nullptr;
     std::erase(bodies_, keep);
     std::erase(pendingCreate_, keep);
-    std::erase(pendingMove_, keep);
+    std::erase(pendingRefresh_, keep);
 }
 
 void PhysicsWorld::createBox2dBody(PhysicsBody* body) {
@@ -224,10 +224,10 @@ void PhysicsWorld::separateAll(PhysicsBody* body) {
     for (auto& contact : ended) notify(*contact, PhysicsContact::EventCode::Separate);
 }
 
-void PhysicsWorld::onTransformWhileLocked(PhysicsBody* body) {
+void PhysicsWorld::refreshAfterStep(PhysicsBody* body) {
     RefPtr<PhysicsBody> keep(body);
-    if (std::find(pendingMove_.begin(), pendingMove_.end(), keep) == pendingMove_.end()) {
-        pendingMove_.push_back(keep);
+    if (std::find(pendingRefresh_.begin(), pendingRefresh_.end(), keep) == pendingRefresh_.end()) {
+        pendingRefresh_.push_back(keep);
     }
 }
 
@@ -240,10 +240,10 @@ void PhysicsWorld::applyPending() {
     for (const RefPtr<PhysicsBody>& body : create) {
         if (body->world_ == this && !body->b2_) createBox2dBody(body.get());
     }
-    std::vector<RefPtr<PhysicsBody>> move = std::move(pendingMove_);
-    pendingMove_.clear();
-    for (const RefPtr<PhysicsBody>& body : move) {
-        if (body->world_ == this) body->moveTo(body->position_, body->rotation_);
+    std::vector<RefPtr<PhysicsBody>> refresh = std::move(pendingRefresh_);
+    pendingRefresh_.clear();
+    for (const RefPtr<PhysicsBody>& body : refresh) {
+        if (body->world_ == this) body->refreshBox2d();
     }
 }
 

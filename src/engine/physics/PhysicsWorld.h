@@ -63,7 +63,7 @@ private:
     void separateAll(PhysicsBody* body);
     bool notify(PhysicsContact& contact, PhysicsContact::EventCode code);
     void takeRollCall();
-    void onTransformWhileLocked(PhysicsBody* body);
+    void refreshAfterStep(PhysicsBody* body);
 
     std::unique_ptr<Callbacks> callbacks_;
     std::unique_ptr<b2World> world_;
@@ -72,7 +72,7 @@ private:
     std::vector<RefPtr<PhysicsBody>> bodies_;
     // Changes asked for during a step, made when it ends.
     std::vector<RefPtr<PhysicsBody>> pendingCreate_;
-    std::vector<RefPtr<PhysicsBody>> pendingMove_;
+    std::vector<RefPtr<PhysicsBody>> pendingRefresh_;
     std::vector<b2Body*> pendingDestroy_;
     // Only pairs that asked to be reported are here.
     std::unordered_map<b2Contact*, std::shared_ptr<PhysicsContact>> contacts_;
