@@ -64,6 +64,8 @@ void drawClockIcon(cairo_t* cr, int w, int h, double cx, double cy, double size)
 void drawCoinIcon(cairo_t* cr, int w, int h, double cx, double cy, double size);
 // A candy piece of type 0..4 in a square of the given size.
 void drawCandy(cairo_t* cr, int w, int h, int type, double cx, double cy, double size);
+// The title picture of the start screen (also on the health splash).
+void drawLogo(Image& img);
 // The result overlay's and the level card's star.
 void drawGoldStar(cairo_t* cr, int w, int h, double cx, double cy, double outer);
 

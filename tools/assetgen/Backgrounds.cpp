@@ -88,13 +88,13 @@ void startBackground(Image& img) {
     // a lollipop forest on the hills
     Lcg rng{99};
     for (int i = 0; i < 7; ++i) {
-        const double x = 40 + i * 106 + rng.next() * 30, y = 1060 + rng.next() * 80;
+        const double x = 40 + i * 106 + rng.next() * 30, y = 1040 + rng.next() * 30;
         cairo_rectangle(cr, x - 4, y, 8, 120);
         setColor(cr, hex(0xffffff), 0.9);
         cairo_fill(cr);
-        drawCandy(cr, w, h, 0, x, y, 60 + rng.next() * 20);
+        drawCandy(cr, w, h, 0, x, y, 50 + rng.next() * 14);
     }
-    scatterCandies(cr, w, h, 21, 10, 1150, 1270, 40, 64, 1.0);
+    scatterCandies(cr, w, h, 21, 6, 1180, 1270, 40, 56, 1.0);
     for (int i = 0; i < 18; ++i) sparkle(cr, rng.next() * w, rng.next() * 900, 6 + rng.next() * 10, 0.8);
 }
 
@@ -171,7 +171,10 @@ void healthSplash(Image& img) {
     linear(cr, 0, 0, 0, h, hex(0xfffaf4), hex(0xffe6f0));
     cairo_paint(cr);
     scatterCandies(cr, w, h, 3, 16, 60, 1240, 40, 70, 0.25);
-    const double px = 70, py = 380, pw = w - 140, ph = 520;
+    Image logo(620, 330);
+    drawLogo(logo);
+    paintImage(cr, logo, (w - 620 * 0.8) / 2, 90, 0.8);
+    const double px = 70, py = 420, pw = w - 140, ph = 520;
     auto panel = [=](cairo_t* c) { roundedRect(c, px, py, pw, ph, 40); };
     softShadow(cr, w, h, panel, 0, 6, 12, 0.25);
     panel(cr);

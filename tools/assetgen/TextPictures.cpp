@@ -122,12 +122,17 @@ void notice(Image& img, const std::string& text, Rgb top, Rgb bottom, Rgb outlin
     drawText(img.cr(), text, img.width() / 2.0, img.height() / 2.0 - 2, t);
 }
 
-void logo(Image& img) {
+void logoPicture(Image& img) {
     cairo_t* cr = img.cr();
     const double w = img.width(), h = img.height();
     // a cloud of soft candy light behind the words
     radial(cr, w / 2, h * 0.45, 10, w / 2, h * 0.45, w * 0.5, hex(0xfff4fa), hex(0xffd0e8), 0.9, 0);
     cairo_paint(cr);
+    // candies tumbling around the title
+    drawCandy(cr, int(w), int(h), 0, w * 0.07, h * 0.2, 56);
+    drawCandy(cr, int(w), int(h), 1, w * 0.94, h * 0.14, 60);
+    drawCandy(cr, int(w), int(h), 4, w * 0.92, h * 0.74, 50);
+    drawCandy(cr, int(w), int(h), 3, w * 0.08, h * 0.78, 48);
     const char* chars[] = {"糖", "果", "盒", "子"};
     const uint32_t fills[] = {0xff4f98, 0xffa020, 0x38b848, 0x2f96f0};
     const double step = w * 0.2, x0 = w / 2 - step * 1.5;
@@ -161,11 +166,6 @@ void logo(Image& img) {
     TextStyle t = captionStyle(rh * 0.62, hex(0x4a1890));
     t.spacing = rh * 0.12;
     drawText(cr, "CANDY BOX", w / 2, ry + rh / 2, t);
-    // candies tumbling around the title
-    drawCandy(cr, int(w), int(h), 0, w * 0.07, h * 0.2, 56);
-    drawCandy(cr, int(w), int(h), 1, w * 0.94, h * 0.14, 60);
-    drawCandy(cr, int(w), int(h), 4, w * 0.92, h * 0.74, 50);
-    drawCandy(cr, int(w), int(h), 3, w * 0.08, h * 0.78, 48);
     sparkle(cr, w * 0.2, h * 0.08, 14);
     sparkle(cr, w * 0.8, h * 0.9, 12);
     sparkle(cr, w * 0.55, h * 0.06, 10);
@@ -175,10 +175,10 @@ void banHao(Image& img) {
     cairo_t* cr = img.cr();
     const double w = img.width(), h = img.height();
     roundedRect(cr, 1, 1, w - 2, h - 2, h / 2 - 1);
-    setColor(cr, hex(0x301040), 0.38);
+    setColor(cr, hex(0x301040), 0.6);
     cairo_fill(cr);
     TextStyle t;
-    t.size = h * 0.46;
+    t.size = h * 0.5;
     t.bold = false;
     t.top = t.bottom = hex(0xffffff);
     const std::string text = "糖果盒子 Candy Box · 健康游戏 适度娱乐 · 版本 0.1";
@@ -187,6 +187,8 @@ void banHao(Image& img) {
 }
 
 }  // namespace
+
+void drawLogo(Image& img) { logoPicture(img); }
 
 void addTextPictures(std::vector<Picture>& out) {
     const std::string g = "images/game/", p = "images/pause/";
@@ -201,7 +203,7 @@ void addTextPictures(std::vector<Picture>& out) {
     out.push_back({g + "image_num_400x40.png", 400, 40, [=](Image& i) { digitStrip(i, card); }});
     out.push_back({g + "image_num2_400x55.png", 400, 55, [=](Image& i) { digitStrip(i, board); }});
 
-    out.push_back({g + "img_logo.png", 620, 330, logo});
+    out.push_back({g + "img_logo.png", 620, 330, logoPicture});
     out.push_back({g + "info_bh.png", 560, 38, banHao});
     out.push_back({g + "txt_miss.png", 170, 70, [](Image& i) {
                        notice(i, "失误!", hex(0xe0e4f0), hex(0x9aa4c0), hex(0x303850));
