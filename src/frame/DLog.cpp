@@ -1,7 +1,5 @@
 #include "frame/DLog.h"
 
-#include <cstdio>
-
 #include "engine/core/Log.h"
 
 void DLog::d(const std::string& text) { engine::logLine("Log==>" + text); }
@@ -11,7 +9,8 @@ void DLog::d(const std::string& text, const std::string& second) {
 }
 
 void DLog::d(const std::string& label, int value) {
-    char buf[128];
-    std::snprintf(buf, sizeof buf, "Log==>%s = %d", label.c_str(), value);
-    engine::logLine(engine::utf8Truncate(buf, sizeof buf - 1));
+    // Formatted whole first, then cut to what a 128-byte buffer holds: a cut made by the
+    // formatting itself could split a character.
+    std::string line = "Log==>" + label + " = " + std::to_string(value);
+    engine::logLine(engine::utf8Truncate(line, kLabelledLineMax));
 }

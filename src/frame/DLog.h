@@ -1,6 +1,7 @@
 // Frame: the game's debug lines, each beginning with "Log==>".
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 class DLog {
@@ -10,4 +11,6 @@ public:
     // "label = value", formatted into a 128-byte buffer: a longer line is cut, at a character
     // boundary so the line stays valid UTF-8.
     static void d(const std::string& label, int value);
+
+    static constexpr std::size_t kLabelledLineMax = 127;
 };
