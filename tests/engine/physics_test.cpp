@@ -531,3 +531,17 @@ TEST_F(StageWorld, HandlerChangesToABodyTakeEffectAfterTheStep) {
     ticks(30);
     EXPECT_EQ(high->getPosition(), Vec2(100, 700));  // stays, now static
 }
+
+TEST_F(StageWorld, DirectorStepsTheWorldOncePerTickUnlessPaused) {
+    Node* n = addPiece({360, 900});
+    n->getPhysicsBody()->setLinearDamping(0);
+    ticks(30);
+    EXPECT_NEAR(n->getPhysicsBody()->getVelocity().y, -898 * 30 * kDt, 0.05f);
+    world->setPaused(true);
+    const Vec2 held = n->getPosition();
+    ticks(30);
+    EXPECT_EQ(n->getPosition(), held);
+    world->setPaused(false);
+    ticks(1);
+    EXPECT_NEAR(n->getPhysicsBody()->getVelocity().y, -898 * 31 * kDt, 0.05f);
+}
