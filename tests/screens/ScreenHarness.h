@@ -1,0 +1,166 @@
+// The game's screens run in process, tick by tick: the real store in a temporary folder, the real
+// data tables and pictures, the screens' own factories through the scene manager, a recording audio
+// engine at the sound device's edge and a host that counts the requests to leave.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/GameApp.h"
+#include "audio/AudioManager.h"
+#include "data/DataManager.h"
+#include "data/GameManager.h"
+#include "data/InfoSound.h"
+#include "engine/Director.h"
+#include "engine/audio/RecordingAudioEngine.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Host.h"
+#include "engine/resource/FileUtils.h"
+#include "engine/scene/Scene.h"
+#include "engine/store/KeyValueStore.h"
+#include "frame/SceneManager.h"
+#include "support/TestEnv.h"
+
+class CountingHost : public engine::Host {
+public:
+    void showDialogExit() override { ++exitRequests; }
+    int exitRequests = 0;
+};
+
+class ScreenHarness : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        static bool once = [] {
+            engine::setLogToStderr(false);
+            engine::FileUtils::getInstance().setAssetRoot(testenv::assetRoot());
+            engine::KeyValueStore::setStoreFolder(testenv::makeTempDir("candybox-screens"));
+            auto rec = std::make_unique<engine::RecordingAudioEngine>(
+                [] { return engine::Director::getInstance().getTotalFrames(); });
+            audio() = rec.get();
+            engine::AudioEngine::setInstance(std::move(rec));
+            engine::Host::setCurrent(&host());
+            // Lives for the process, as the host's application object does.
+            GameApp* app = GameApp::initHook();
+            app->prepare();
+            DataManager::getInstance()->initDataManager();
+            return true;
+        }();
+        (void)once;
+    }
+
+    void SetUp() override {
+        director().reset();
+        engine::KeyValueStore::setStoreFolder(testenv::makeTempDir("candybox-screens"));
+        // Music left playing by an earlier test would be resumed by a switch in this one.
+        engine::AudioEngine::getInstance().stopBackgroundMusic();
+        audio()->clear();
+        host().exitRequests = 0;
+        GameManager::getInstance()->setiGameMode(0);
+        GameManager::getInstance()->setiPassIndex(0);
+        srand48(12345);
+    }
+    void TearDown() override {
+        director().reset();
+        director().tick();  // drains what the torn-down scene handed over
+    }
+
+    static engine::RecordingAudioEngine*& audio() {
+        static engine::RecordingAudioEngine* a = nullptr;
+        return a;
+    }
+    static CountingHost& host() {
+        static CountingHost h;
+        return h;
+    }
+    static engine::Director& director() { return engine::Director::getInstance(); }
+    static engine::KeyValueStore& store() { return engine::KeyValueStore::getInstance(); }
+
+    // Reads the switches from the store as start-up does.
+    static void loadSwitches() { AudioManager::getInstance()->loadAllMusic(); }
+
+    static void tick(int n = 1) {
+        for (int i = 0; i < n; ++i) director().tick();
+    }
+    // Ticks until no fade runs (and the scene it brought in has settled). A change asked for
+    // takes effect on the next tick, so there is always at least one.
+    static void settle() {
+        tick();
+        for (int i = 0; i < 240 && director().isInTransition(); ++i) tick();
+        tick();
+    }
+    // Opens a scene through the scene manager, as a screen would, and lets its fade end.
+    static engine::Scene* open(EnumSceneType type) {
+        SceneManager::getInstance()->changeScene(type);
+        settle();
+        return director().getRunningScene();
+    }
+    static unsigned runningType() { return SceneManager::runningSceneType(); }
+
+    // One touch, a tick per step, as a host delivers it.
+    static void press(engine::Vec2 p) {
+        director().queueTouchBegan(0, p);
+        tick();
+    }
+    static void moveTo(engine::Vec2 p) {
+        director().queueTouchMoved(0, p);
+        tick();
+    }
+    static void release(engine::Vec2 p) {
+        director().queueTouchEnded(0, p);
+        tick();
+    }
+    static void tap(engine::Vec2 p) {
+        press(p);
+        release(p);
+    }
+    static void stroke(const std::vector<engine::Vec2>& points) {
+        press(points.front());
+        for (std::size_t i = 1; i < points.size(); ++i) moveTo(points[i]);
+        release(points.back());
+    }
+    static void backKey() {
+        director().queueKeyBack();
+        tick();
+    }
+
+    // How many times the effect of a sound id was started since the test began.
+    static int effectCount(int soundId) {
+        const InfoSound* info = DataManager::getInstance()->getInfoSoundType(soundId);
+        if (!info) return -1;
+        int n = 0;
+        for (const auto& e : audio()->plays())
+            if (e.kind == "effect" && e.path == info->S_Path) ++n;
+        return n;
+    }
+    static int musicPlays() {
+        int n = 0;
+        for (const auto& e : audio()->plays())
+            if (e.kind == "music") ++n;
+        return n;
+    }
+
+    // Every node of type T under root, in tree order.
+    template <class T>
+    static std::vector<T*> findAll(engine::Node* root) {
+        std::vector<T*> out;
+        collect(root, out);
+        return out;
+    }
+    template <class T>
+    static T* findFirst(engine::Node* root) {
+        std::vector<T*> all = findAll<T>(root);
+        return all.empty() ? nullptr : all.front();
+    }
+
+private:
+    template <class T>
+    static void collect(engine::Node* n, std::vector<T*>& out) {
+        if (!n) return;
+        if (auto* t = dynamic_cast<T*>(n)) out.push_back(t);
+        for (const auto& c : n->getChildren()) collect(c.get(), out);
+    }
+};
