@@ -307,9 +307,15 @@ TEST_F(StoreTest, AReadOnlyFileRunsInMemory) {
     {
         KeyValueStore store(dir_);
         EXPECT_TRUE(store.isInMemory());
+        EXPECT_EQ(store.getIntegerForKey("levelNum", 0), 0) << "the in-memory store starts empty";
+        store.setIntegerForKey("levelNum", 5);
+        EXPECT_EQ(store.getIntegerForKey("levelNum", 0), 5);
         EXPECT_TRUE(filesStartingWith(dir_, "candybox.sqlite.corrupt").empty());
     }
     fs::permissions(dir_, fs::perms::owner_all);
+    fs::permissions(path(), fs::perms::owner_read | fs::perms::owner_write);
+    KeyValueStore again(dir_);
+    EXPECT_EQ(again.getIntegerForKey("levelNum", 0), 4) << "the file was left as it was";
 }
 
 TEST(StoreFolder, DefaultsFollowXdgThenHome) {

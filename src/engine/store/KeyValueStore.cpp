@@ -200,6 +200,9 @@ KeyValueStore::OpenResult KeyValueStore::tryOpenFile() {
 }
 
 int KeyValueStore::prepareSchema() {
+    // SQLite quietly opens a write-protected file read-only; the game would only learn it at
+    // its first set.
+    if (sqlite3_db_readonly(db_, "main") == 1) return SQLITE_READONLY;
     std::string mode;
     int rc = run(db_, "PRAGMA journal_mode=WAL", &mode);
     if (rc != SQLITE_OK) return rc;
