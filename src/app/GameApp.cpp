@@ -1,5 +1,8 @@
 #include "app/GameApp.h"
 
+#include "audio/AudioManager.h"
+#include "data/DataManager.h"
+#include "data/GameManager.h"
 #include "engine/Director.h"
 #include "engine/core/Log.h"
 #include "engine/resource/FileUtils.h"
@@ -71,6 +74,10 @@ void GameApp::prepare() {
     // The store opens (and makes its file) now, so a damaged file is dealt with before any screen.
     engine::KeyValueStore::getInstance();
 
+    // Fixed order: the scene manager and every screen expect the tables and the audio manager
+    // to be ready when the first scene is built.
+    DataManager::getInstance()->initDataManager();
+    AudioManager::getInstance()->loadAllMusic();
     registerScreens();
 }
 
@@ -85,10 +92,14 @@ void GameApp::applicationDidEnterBackground() { engine::Director::getInstance().
 void GameApp::applicationWillEnterForeground() { engine::Director::getInstance().startAnimation(); }
 
 bool GameApp::startGameDirectly(unsigned mode, unsigned levelIndex) {
-    (void)mode;
-    (void)levelIndex;
-    // The game scene is not part of this build yet.
-    return false;
+    SceneManager* sm = SceneManager::getInstance();
+    engine::Director& director = engine::Director::getInstance();
+    if (!sm->hasFactory(en_GameScene) || director.getRunningScene()) return false;
+    GameManager::getInstance()->setiGameMode(mode);
+    GameManager::getInstance()->setiPassIndex(levelIndex);
+    // As the first scene it runs at once: a game scene that refused to be built leaves none.
+    sm->changeScene(en_GameScene);
+    return SceneManager::runningSceneType() == en_GameScene;
 }
 
 void GameApp::exitApp() {

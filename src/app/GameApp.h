@@ -31,9 +31,9 @@ public:
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
 
-    // Starts a level (mode 1, level index from 0) or an endless run (mode 2) without the menus,
-    // for the headless runner. False, changing nothing, while there is no game scene to open or the
-    // level does not exist.
+    // Instead of the splash, after prepare(): opens a level (mode 1, level index from 0) or an
+    // endless run (mode 2) as the first scene, for the headless runner. False when a scene runs
+    // already, there is no game scene to open, or the game scene refuses (no such level).
     bool startGameDirectly(unsigned mode, unsigned levelIndex);
 
     // The native exit entry: ends the scene runner (the running scene is torn down and the frame

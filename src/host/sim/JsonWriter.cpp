@@ -154,6 +154,18 @@ JsonWriter& JsonWriter::value(double d) {
     return *this;
 }
 
+JsonWriter& JsonWriter::value(float f) {
+    beforeValue();
+    if (!std::isfinite(f)) {
+        out_ += "null";
+        return *this;
+    }
+    char buf[64];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
+    out_.append(buf, ec == std::errc() ? std::size_t(end - buf) : 0);
+    return *this;
+}
+
 JsonWriter& JsonWriter::null() {
     beforeValue();
     out_ += "null";

@@ -29,7 +29,8 @@ public:
     JsonWriter& value(int n) { return value(int64_t(n)); }
     JsonWriter& value(unsigned n) { return value(int64_t(n)); }
     JsonWriter& value(double d);
-    JsonWriter& value(float f) { return value(double(f)); }
+    // The shortest text that reads back as the same float (not the double it widens to).
+    JsonWriter& value(float f);
     JsonWriter& null();
 
     // The text so far; complete once every object and array is closed.

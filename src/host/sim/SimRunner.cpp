@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "app/GameApp.h"
+#include "audio/AudioManager.h"
 #include "engine/Director.h"
 #include "engine/audio/RecordingAudioEngine.h"
 #include "engine/core/AutoreleasePool.h"
@@ -15,11 +16,13 @@
 #include "engine/platform/Autoplay.h"
 #include "engine/platform/headless/HeadlessDriver.h"
 #include "engine/platform/headless/Screenshot.h"
+#include "engine/particle/ParticleSystem.h"
 #include "engine/platform/headless/ScriptedInput.h"
 #include "engine/resource/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/KeyValueStore.h"
 #include "frame/SceneManager.h"
+#include "gameplay/GameView.h"
 #include "host/sim/InputScript.h"
 #include "host/sim/JsonWriter.h"
 
@@ -47,6 +50,13 @@ std::string makeTempProfile() {
     return mkdtemp(buf.data()) ? std::string(buf.data()) : std::string();
 }
 
+int particlesUnder(const engine::Node* node) {
+    int n = 0;
+    if (auto* ps = dynamic_cast<const engine::ParticleSystem*>(node)) n += ps->getParticleCount();
+    for (const engine::RefPtr<engine::Node>& child : node->getChildren()) n += particlesUnder(child.get());
+    return n;
+}
+
 double percentile(std::vector<double> v, double p) {
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
@@ -68,6 +78,7 @@ SimRunner::~SimRunner() {
     engine::Director::getInstance().reset();
     engine::AutoreleasePool::instance().drain();
     app_.reset();
+    AudioManager::getInstance()->setPlayObserver(nullptr);
     if (&engine::Host::get() == &host_) engine::Host::setCurrent(nullptr);
     // The stand-in reads this runner's frame count; the silent engine needs nothing.
     engine::AudioEngine::setInstance(nullptr);
@@ -126,6 +137,8 @@ bool SimRunner::start() {
     audio_ = audio.get();
     engine::AudioEngine::setInstance(std::move(audio));
     engine::Host::setCurrent(&host_);
+    AudioManager::getInstance()->setPlayObserver(
+        [this](const char* kind, int id) { audioPlays_.push_back({frame(), kind, id}); });
 
     seed_ = options_.seed.value_or(clockSeed());
     srand48(long(seed_));
@@ -186,8 +199,15 @@ int64_t SimRunner::runFrames(int64_t n) {
     return ran;
 }
 
+void SimRunner::sampleCounts() {
+    if (auto view = GameView::ofRunningScene()) peakPieces_ = std::max(peakPieces_, view->pieces.size());
+    if (engine::Scene* running = engine::Director::getInstance().getRunningScene())
+        peakParticles_ = std::max(peakParticles_, particlesUnder(running));
+}
+
 void SimRunner::afterFrame(const std::vector<std::string>& dumps) {
     int64_t f = frame();
+    if (options_.stats) sampleCounts();
     for (const SimOptions::Screenshot& s : options_.screenshots)
         if (s.frame == f) writeScreenshot(s.path);
     for (const std::string& path : dumps) writeDump(path);
@@ -237,15 +257,24 @@ std::string SimRunner::dumpJson() const {
     }
     w.endObject();
 
+    if (std::optional<GameView> game = GameView::ofRunningScene()) {
+        w.key("game").beginObject();
+        w.key("mode").value(game->mode);
+        w.key("state").value(game->state);
+        w.key("level").value(game->level);
+        w.key("score").value(game->score);
+        w.key("aim").value(game->aim);
+        if (game->bar) w.key("bar").value(*game->bar);
+        w.key("pieces").beginArray();
+        for (const GameView::Piece& p : game->pieces)
+            w.beginObject().key("type").value(p.type).key("x").value(p.x).key("y").value(p.y).endObject();
+        w.endArray();
+        w.endObject();
+    }
+
     w.key("audio").beginArray();
-    if (audio_)
-        for (const engine::RecordingAudioEngine::Entry& e : audio_->plays()) {
-            w.beginObject();
-            w.key("frame").value(int64_t(e.frame));
-            w.key("kind").value(e.kind);
-            w.key("path").value(e.path);
-            w.endObject();
-        }
+    for (const AudioPlay& a : audioPlays_)
+        w.beginObject().key("frame").value(a.frame).key("kind").value(a.kind).key("id").value(a.id).endObject();
     w.endArray();
 
     w.key("host").beginObject().key("exit_requested").value(host_.exitRequested()).endObject();
@@ -263,9 +292,10 @@ std::string SimRunner::statsText() const {
     char buf[256];
     double maxMs = ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end());
     std::snprintf(buf, sizeof buf,
-                  "frames %lld, ticks %zu\ntick cpu ms: median %.3f, p99 %.3f, max %.3f\n",
+                  "frames %lld, ticks %zu\ntick cpu ms: median %.3f, p99 %.3f, max %.3f\n"
+                  "peak pieces %zu, peak particles %d\n",
                   static_cast<long long>(frame()), ms.size(), percentile(ms, 0.5), percentile(ms, 0.99),
-                  maxMs);
+                  maxMs, peakPieces_, peakParticles_);
     return buf;
 }
 

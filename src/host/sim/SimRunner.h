@@ -70,6 +70,7 @@ public:
 private:
     bool prepareProfile();
     void afterFrame(const std::vector<std::string>& dumps);
+    void sampleCounts();
     bool writeDump(const std::string& path);
     bool writeScreenshot(const std::string& path);
 
@@ -88,6 +89,14 @@ private:
     std::unique_ptr<engine::Autoplay> bot_;
     std::unique_ptr<engine::Screenshot> screenshot_;
     engine::RecordingAudioEngine* audio_ = nullptr;  // owned by AudioEngine
+    struct AudioPlay {
+        int64_t frame;
+        std::string kind;  // "music" or "effect"
+        int id;
+    };
+    std::vector<AudioPlay> audioPlays_;
+    std::size_t peakPieces_ = 0;
+    int peakParticles_ = 0;
     int64_t lastInputFrame_ = 0;
     std::vector<std::string> writeFailures_;
 };
