@@ -19,6 +19,8 @@
 #include "engine/physics/EventListenerPhysicsContact.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/resource/SpriteFrameCache.h"
+#include "engine/resource/TextureCache.h"
 #include "engine/scene/LabelAtlas.h"
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Scene.h"
@@ -27,6 +29,7 @@
 #include "frame/DLog.h"
 #include "frame/GlobalFunc.h"
 #include "frame/ImageButton.h"
+#include "gameplay/Candy.h"
 #include "gameplay/CandyManager.h"
 #include "gameplay/GameRules.h"
 #include "gameplay/PropertyManager.h"
@@ -130,7 +133,19 @@ LayerGame::~LayerGame() {
     removeListeners();
 }
 
+void LayerGame::preloadPieces() {
+    // Every picture a pop or a drop may need, loaded while the scene sets up: the first item that
+    // drops in mid-game would otherwise decode its picture and the light sheet inside a tick.
+    for (unsigned type = kCandyFirst; type <= kTypeColorBomb; ++type)
+        engine::TextureCache::getInstance().addImage(Candy::imageForType(type));
+    engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("effects/light2.plist",
+                                                                    "effects/light2.png");
+    for (const char* file : {"images/game/txt_miss.png", "images/game/txt_addTime.png"})
+        engine::TextureCache::getInstance().addImage(file);
+}
+
 void LayerGame::initView() {
+    preloadPieces();
     initVariables();
     resetGame();
     initBackGround();

@@ -116,6 +116,7 @@ public:
     void onAcceleration(double x, double y);
 
 protected:
+    void preloadPieces();
     void initView();
     void initVariables();
     void resetGame();

@@ -1,0 +1,318 @@
+// CPU per tick of the candy box: (a) a full endless box, (b) the tick in which 30 pieces pop at
+// once and the 90 ticks after it. Each tick is physics, actions, particles and building the draw
+// list. Beside each, in the same run, the baseline: the same bodies stepped by bare Box2D and the
+// same particles updated in a plain array loop. Figures are reported as counters (ms per tick).
+#include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "audio/AudioManager.h"
+#include "data/DataManager.h"
+#include "data/GameManager.h"
+#include "engine/Director.h"
+#include "engine/audio/SilentAudioEngine.h"
+#include "engine/core/Log.h"
+#include "engine/particle/ParticleSystem.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/render/DrawList.h"
+#include "engine/resource/FileUtils.h"
+#include "engine/scene/Scene.h"
+#include "engine/store/KeyValueStore.h"
+#include "gameplay/Candy.h"
+#include "gameplay/CandyManager.h"
+#include "gameplay/LayerGame.h"
+
+namespace {
+
+double cpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+struct Figures {
+    double median = 0, p99 = 0, max = 0;
+    static Figures of(std::vector<double> ms) {
+        Figures f;
+        if (ms.empty()) return f;
+        std::sort(ms.begin(), ms.end());
+        f.median = ms[ms.size() / 2];
+        f.p99 = ms[std::min(ms.size() - 1, std::size_t(std::ceil(0.99 * double(ms.size()))) - 1)];
+        f.max = ms.back();
+        return f;
+    }
+};
+
+void report(benchmark::State& state, const char* prefix, const Figures& f) {
+    std::string p(prefix);
+    state.counters[p + "_median_ms"] = f.median;
+    state.counters[p + "_p99_ms"] = f.p99;
+    state.counters[p + "_max_ms"] = f.max;
+}
+
+void boot() {
+    static bool once = [] {
+        engine::setLogToStderr(false);
+        engine::FileUtils::getInstance().setAssetRoot(CANDYBOX_BENCH_ASSET_DIR);
+        auto dir = std::filesystem::temp_directory_path() / "candybox-gameplay-bench";
+        std::filesystem::create_directories(dir);
+        engine::KeyValueStore::setStoreFolder(dir.string());
+        engine::AudioEngine::setInstance(std::make_unique<engine::SilentAudioEngine>());
+        DataManager::getInstance()->initDataManager();
+        AudioManager::getInstance()->loadAllMusic();
+        engine::Director::getInstance().addTickEndHook(
+            [] { engine::KeyValueStore::getInstance().flushPending(); });
+        return true;
+    }();
+    (void)once;
+}
+
+LayerGame* startGame(uint32_t mode) {
+    boot();
+    auto& d = engine::Director::getInstance();
+    d.reset();
+    srand48(2024);
+    GameManager::getInstance()->setiGameMode(mode);
+    GameManager::getInstance()->setiPassIndex(0);
+    engine::Scene* scene = LayerGame::createScene();
+    d.runWithScene(scene);
+    auto* layer = static_cast<LayerGame*>(scene->getChildByTag(LayerGame::kTagInScene));
+    for (int i = 0; i < 600 && layer->getGameState() != LayerGame::kStatePlaying; ++i) d.tick();
+    return layer;
+}
+
+// One game tick as the host runs it, drawing included.
+double timedGameTick(engine::DrawList& list) {
+    double t0 = cpuMs();
+    engine::Director::getInstance().tick();
+    engine::Director::getInstance().drawScene(list);
+    return cpuMs() - t0;
+}
+
+int liveParticles(engine::Node* layer) {
+    int n = 0;
+    for (const auto& c : layer->getChildren())
+        if (auto* p = dynamic_cast<engine::ParticleSystem*>(c.get())) n += p->getParticleCount();
+    return n;
+}
+
+// --- the baseline --------------------------------------------------------------------------------
+
+constexpr float kPerMetre = 100;
+
+// The same box and bodies in a Box2D world of our own.
+class BareBox {
+public:
+    BareBox() : world_(b2Vec2(0, -898 / kPerMetre)) {
+        b2BodyDef def;
+        def.position.Set(360 / kPerMetre, 650 / kPerMetre);
+        b2Body* walls = world_.CreateBody(&def);
+        const float hw = 360 / kPerMetre, hh = 488 / kPerMetre, t = 200 / kPerMetre;
+        const float boxes[4][4] = {{0, -hh - t / 2, hw + t, t / 2},
+                                   {0, hh + t / 2, hw + t, t / 2},
+                                   {-hw - t / 2, 0, t / 2, hh},
+                                   {hw + t / 2, 0, t / 2, hh}};
+        for (const auto& b : boxes) {
+            b2PolygonShape s;
+            s.SetAsBox(b[2], b[3], b2Vec2(b[0], b[1]), 0);
+            b2FixtureDef fd;
+            fd.shape = &s;
+            fd.friction = 0.5f;
+            fd.restitution = 0.5f;
+            walls->CreateFixture(&fd);
+        }
+    }
+    void addPiece(engine::Vec2 at, engine::Vec2 velocity) {
+        b2BodyDef def;
+        def.type = b2_dynamicBody;
+        def.position.Set(at.x / kPerMetre, at.y / kPerMetre);
+        def.linearVelocity.Set(velocity.x / kPerMetre, velocity.y / kPerMetre);
+        def.linearDamping = 0.9f;
+        b2Body* b = world_.CreateBody(&def);
+        b2CircleShape c;
+        c.m_radius = 45 / kPerMetre;
+        b2FixtureDef fd;
+        fd.shape = &c;
+        fd.density = 1;
+        fd.friction = 0.1f;
+        fd.restitution = 0;
+        b->CreateFixture(&fd);
+        b2MassData m;
+        b->GetMassData(&m);
+        m.I *= 5000 / m.mass;
+        m.mass = 5000;
+        b->SetMassData(&m);
+    }
+    void step() { world_.Step(1.0f / 60, 8, 3); }
+
+private:
+    b2World world_;
+};
+
+// The bursts' particles, updated as a plain loop over one array.
+class BareParticles {
+public:
+    void burst(engine::Vec2 at) { emitters_.push_back({at, 0, 0}); }
+    void tick() {
+        const float dt = 1.0f / 60;
+        for (Emitter& e : emitters_) {
+            e.elapsed += dt;
+            if (e.elapsed > 0.1f + 1e-6f) continue;
+            e.owed += 300 * dt;  // the preset's rate: total 1500 over its built-in life of 5 s
+            for (; e.owed >= 1; e.owed -= 1) spawn(e.at);
+        }
+        for (P& p : ps_) {
+            p.vx += 0 * dt;
+            p.vy += -400 * dt;
+            p.x += p.vx * dt;
+            p.y += p.vy * dt;
+            p.life -= dt;
+            p.size += p.dsize * dt;
+            p.a += p.da * dt;
+        }
+        ps_.erase(std::remove_if(ps_.begin(), ps_.end(), [](const P& p) { return p.life <= 0; }),
+                  ps_.end());
+    }
+    std::size_t size() const { return ps_.size(); }
+
+private:
+    struct P {
+        float x, y, vx, vy, life, size, dsize, a, da;
+    };
+    struct Emitter {
+        engine::Vec2 at;
+        float elapsed, owed;
+    };
+    void spawn(engine::Vec2 at) {
+        std::uniform_real_distribution<float> u(-1, 1);
+        float angle = u(rng_) * 3.14159265f, speed = 100 + 10 * u(rng_);
+        float life = 0.6f + 0.1f * u(rng_);
+        ps_.push_back({at.x, at.y, speed * std::cos(angle), speed * std::sin(angle), life, 15,
+                       30 / life, 0.5f + 0.5f * u(rng_), 0});
+    }
+    std::vector<Emitter> emitters_;
+    std::vector<P> ps_;
+    std::mt19937 rng_{7};
+};
+
+BareBox bareCopyOf(const std::vector<engine::RefPtr<Candy>>& pieces) {
+    BareBox box;
+    for (const auto& c : pieces) box.addPiece(c->getPosition(), c->getPhysicsBody()->getVelocity());
+    return box;
+}
+
+// --- (a) a full endless box ----------------------------------------------------------------------
+
+void BM_FullEndlessBox(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        LayerGame* layer = startGame(LayerGame::kModeEndless);
+        CandyManager* m = CandyManager::getInstance();
+        // Left alone, the box fills until the run ends on its overflow.
+        int ticks = 0;
+        while (layer->getGameState() != LayerGame::kStateOver && ticks < 60 * 60 * 10) {
+            engine::Director::getInstance().tick();
+            ++ticks;
+        }
+        state.counters["ticks_to_overflow"] = ticks;
+        state.counters["pieces"] = m->sizeOfVectorCandys();
+        // Keep it in play so spawning, the overflow test and the bar run too.
+        layer->setiGameState(LayerGame::kStatePlaying);
+        m->setiCDTimeBorn(1000000);
+        engine::DrawList list;
+        std::vector<double> game;
+        for (int i = 0; i < 600; ++i) game.push_back(timedGameTick(list));
+        layer->setiGameState(LayerGame::kStatePlaying);
+
+        BareBox bare = bareCopyOf(m->getVectorCandys());
+        std::vector<double> base;
+        for (int i = 0; i < 600; ++i) {
+            double t0 = cpuMs();
+            bare.step();
+            base.push_back(cpuMs() - t0);
+        }
+        report(state, "game", Figures::of(game));
+        report(state, "bare", Figures::of(base));
+        state.counters["ratio_max"] = Figures::of(game).max / std::max(1e-9, Figures::of(base).max);
+        engine::Director::getInstance().reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FullEndlessBox)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// --- (b) thirty pieces pop at once ---------------------------------------------------------------
+
+void BM_ThirtyPop(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        startGame(LayerGame::kModeLevel);
+        CandyManager* m = CandyManager::getInstance();
+        std::vector<engine::RefPtr<Candy>> all = m->getVectorCandys();
+        for (const auto& c : all) c->removeFromParent();
+        m->release();
+        // Ten rows of eight: the lower 30 of one colour, the rest a mix that forms no big group.
+        int placed = 0;
+        for (int j = 0; j < 10; ++j)
+            for (int i = 0; i < 8; ++i, ++placed) {
+                unsigned type = placed < 30 ? 0u : unsigned(1 + (i + j) % 2);
+                m->addCandyOfType(type, {45.0f + 90 * i, 207.0f + 90 * j});
+            }
+        for (int i = 0; i < 60; ++i) engine::Director::getInstance().tick();
+
+        // The baseline starts from the same heap, minus the 30, plus what drops in.
+        std::vector<engine::RefPtr<Candy>> before = m->getVectorCandys();
+        engine::DrawList list;
+        std::vector<double> game;
+        engine::Director::getInstance().queueTouchBegan(1, before[0]->getPosition());
+        engine::Director::getInstance().queueTouchEnded(1, before[0]->getPosition());
+        std::vector<engine::Vec2> popped;
+        for (const auto& c : before)
+            if (c->getiType() == 0) popped.push_back(c->getPosition());
+        game.push_back(timedGameTick(list));
+        std::vector<engine::Vec2> dropped;
+        for (const auto& c : m->getVectorCandys())
+            if (std::find(before.begin(), before.end(), c) == before.end())
+                dropped.push_back(c->getPosition());
+        int peakParticles = 0;
+        for (int i = 0; i < 90; ++i) {
+            game.push_back(timedGameTick(list));
+            peakParticles = std::max(peakParticles, liveParticles(m->getLayer()));
+        }
+        state.counters["popped"] = double(popped.size());
+        state.counters["dropped"] = double(dropped.size());
+        state.counters["peak_particles"] = peakParticles;
+
+        BareBox bare;
+        for (const auto& c : before)
+            if (c->getiType() != 0) bare.addPiece(c->getPosition(), {0, 0});
+        for (engine::Vec2 p : dropped) bare.addPiece(p, {0, 0});
+        BareParticles particles;
+        std::vector<double> base;
+        for (int i = 0; i < 91; ++i) {
+            double t0 = cpuMs();
+            if (i == 0)
+                for (engine::Vec2 p : popped) particles.burst(p);
+            bare.step();
+            particles.tick();
+            base.push_back(cpuMs() - t0);
+        }
+        report(state, "game", Figures::of(game));
+        report(state, "bare", Figures::of(base));
+        state.counters["ratio_max"] = Figures::of(game).max / std::max(1e-9, Figures::of(base).max);
+        engine::Director::getInstance().reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ThirtyPop)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
