@@ -29,6 +29,8 @@ public:
     bool capture(const DrawList& list);
     // The picture, RGBA32 (bytes R, G, B, A).
     SDL_Surface* surface() const { return surface_; }
+    // The device that draws it (its uploads stay while the screenshot lives).
+    SdlRenderDevice* device() const { return device_; }
     // Writes the picture as PNG; false with `error` set when it cannot be written.
     bool savePng(const std::string& path, std::string* error = nullptr) const;
 
