@@ -1,12 +1,12 @@
 // Physics and particle cost per tick: the wrapper against bare Box2D stepping the same bodies,
 // and 30 game bursts against a plain array loop doing the same arithmetic. Each case reports the
-// median, p99 and max of its per-tick times in microseconds.
+// median, p99 and max of its per-tick CPU times in microseconds.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <random>
 #include <vector>
 
@@ -22,7 +22,6 @@
 #include "engine/scene/Scene.h"
 
 using namespace engine;
-using Clock = std::chrono::steady_clock;
 
 namespace {
 
@@ -57,11 +56,18 @@ void report(benchmark::State& state, std::vector<double> us) {
     state.counters["max_us"] = us.back();
 }
 
+// CPU time of this thread, so that other work on a busy machine does not count.
+double cpuMicros() {
+    timespec ts;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e6 + double(ts.tv_nsec) / 1e3;
+}
+
 template <class F>
 double timed(F&& f) {
-    auto t0 = Clock::now();
+    const double t0 = cpuMicros();
     f();
-    return std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+    return cpuMicros() - t0;
 }
 
 // Through the wrapper, as the game has it: a scene with physics, pieces on nodes, the walls on a
@@ -192,6 +198,7 @@ ParticleExplosion* gameBurst() {
 void BM_ThirtyBursts(benchmark::State& state) {
     std::vector<double> update, quads;
     int peak = 0;
+    bool warm = false;  // the first round only warms the caches and the allocator
     for (auto _ : state) {
         RefPtr<Scene> scene = Scene::create();
         Director::getInstance().runWithScene(scene.get());
@@ -201,24 +208,31 @@ void BM_ThirtyBursts(benchmark::State& state) {
             bursts.back()->setPosition({float(60 + 20 * i), 600});
             scene->addChild(bursts.back().get());
         }
+        // A draw list lives from frame to frame: its storage is grown once, not every burst.
         std::vector<Vertex> out;
+        out.reserve(4 * 30 * 30);
         for (int tick = 0; tick < 60; ++tick) {
             int alive = 0;
-            update.push_back(timed([&] {
+            const double u = timed([&] {
                 for (auto& b : bursts)
                     if (b->getParent()) b->update(kDt);
-            }));
-            quads.push_back(timed([&] {
+            });
+            const double q = timed([&] {
                 out.clear();
                 for (auto& b : bursts) {
                     alive += b->getParticleCount();
                     b->appendQuads(out, b->getNodeToWorldTransform(), 255, std::size_t(-1));
                 }
-            }));
+            });
+            if (warm) {
+                update.push_back(u);
+                quads.push_back(q);
+            }
             peak = std::max(peak, alive);
         }
         Director::getInstance().reset();
         AutoreleasePool::instance().drain();
+        warm = true;
     }
     report(state, update);
     std::sort(quads.begin(), quads.end());
@@ -226,7 +240,7 @@ void BM_ThirtyBursts(benchmark::State& state) {
     state.counters["quads_max_us"] = quads.back();
     state.counters["peak_particles"] = peak;
 }
-BENCHMARK(BM_ThirtyBursts)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ThirtyBursts)->Iterations(4)->Unit(benchmark::kMillisecond);
 
 // The floor: the same number of particles born at the same ticks, moved by a flat loop.
 void BM_ThirtyBurstsPlainLoop(benchmark::State& state) {
@@ -234,13 +248,14 @@ void BM_ThirtyBurstsPlainLoop(benchmark::State& state) {
         float x, y, vx, vy, r, g, b, a, dr, dg, db, da, size, dsize, rot, drot, ttl;
     };
     std::vector<double> samples;
+    bool warm = false;
     for (auto _ : state) {
         std::vector<P> ps;
         ps.reserve(30 * 30);
         std::mt19937 rng(3);
         std::uniform_real_distribution<float> u(-1, 1);
         for (int tick = 0; tick < 60; ++tick) {
-            samples.push_back(timed([&] {
+            const double us = timed([&] {
                 if (tick < 6) {
                     for (int k = 0; k < 30 * 5; ++k) {
                         float ang = u(rng) * 6.2831853f, v = 100 + 10 * u(rng),
@@ -268,13 +283,15 @@ void BM_ThirtyBurstsPlainLoop(benchmark::State& state) {
                     p.rot += p.drot * kDt;
                     ++i;
                 }
-            }));
+            });
+            if (warm) samples.push_back(us);
             benchmark::DoNotOptimize(ps.data());
         }
+        warm = true;
     }
     report(state, samples);
 }
-BENCHMARK(BM_ThirtyBurstsPlainLoop)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ThirtyBurstsPlainLoop)->Iterations(4)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -119,7 +119,8 @@ void ParticleSystem::applyPlist(const PlistValue& d, const std::string& folder) 
 void ParticleSystem::setTotalParticles(int n) {
     totalParticles_ = std::max(0, n);
     if (particles_.size() > std::size_t(totalParticles_)) particles_.resize(totalParticles_);
-    particles_.reserve(totalParticles_);
+    // The cap is a ceiling, not a size: a burst of 1500 shows a few dozen, so the store grows
+    // with what is really emitted.
 }
 
 void ParticleSystem::setTexture(Texture* texture) {
@@ -172,6 +173,13 @@ void ParticleSystem::emitParticle() {
 
 void ParticleSystem::update(float dt) {
     if (active_ && emissionRate_ > 0) {
+        if (particles_.capacity() == 0) {
+            // Room for as many as can be alive at once, found once settings are final.
+            const float lifeMax = life_ + lifeVar_;
+            const float span = duration_ < 0 ? lifeMax : std::min(duration_ + dt, lifeMax);
+            particles_.reserve(std::size_t(
+                std::clamp(emissionRate_ * span + 1, 1.0f, float(std::max(totalParticles_, 1)))));
+        }
         // Counted in particles, not seconds, so 300 a second is exactly 5 a tick.
         emitCounter_ += emissionRate_ * dt;
         const int due = int(emitCounter_ + 1e-4f);
@@ -215,19 +223,26 @@ std::size_t ParticleSystem::appendQuads(std::vector<Vertex>& out, const Affine& 
     const std::size_t n = std::min(limit, particles_.size());
     const float opacity = displayedOpacity / 255.0f;
     out.reserve(out.size() + n * 4);
+    static const Vec2 kUv[4] = {{0, 1}, {1, 1}, {0, 0}, {1, 0}};
+    auto linear = [&m](Vec2 v) { return Vec2{m.a * v.x + m.c * v.y, m.b * v.x + m.d * v.y}; };
     for (std::size_t i = 0; i < n; ++i) {
         const Particle& p = particles_[i];
         const float h = p.size / 2;
-        // Clockwise turn in a y-up frame.
-        const float r = p.rotation * kDegToRad;
-        const float c = std::cos(r) * h, s = std::sin(r) * h;
-        const Vec2 ax{c, -s}, ay{s, c};  // the rotated half-axes
+        // The rotated half-axes (a clockwise turn in a y-up frame), taken to the world once; the
+        // corners are the centre plus or minus each. Most bursts do not spin: no trigonometry.
+        Vec2 ax{h, 0}, ay{0, h};
+        if (p.rotation != 0) {
+            const float r = p.rotation * kDegToRad;
+            const float c = std::cos(r) * h, s = std::sin(r) * h;
+            ax = {c, -s};
+            ay = {s, c};
+        }
+        const Vec2 centre = m.apply(p.pos), wx = linear(ax), wy = linear(ay);
         const Color4B col{toByte(p.color.r), toByte(p.color.g), toByte(p.color.b),
                           toByte(p.color.a * opacity)};
-        const Vec2 corners[4] = {p.pos - ax - ay, p.pos + ax - ay, p.pos - ax + ay,
-                                 p.pos + ax + ay};
-        static const Vec2 kUv[4] = {{0, 1}, {1, 1}, {0, 0}, {1, 0}};
-        for (int k = 0; k < 4; ++k) out.push_back(Vertex{m.apply(corners[k]), kUv[k], col});
+        const Vec2 corners[4] = {centre - wx - wy, centre + wx - wy, centre - wx + wy,
+                                 centre + wx + wy};
+        for (int k = 0; k < 4; ++k) out.push_back(Vertex{corners[k], kUv[k], col});
     }
     return n;
 }
@@ -253,9 +268,12 @@ void ParticleSystem::submitQuads(DrawList& list, Texture* texture, BlendMode ble
 
 void ParticleSystem::draw(DrawList& list, const Affine& nodeToWorld, uint8_t displayedOpacity) {
     if (particles_.empty()) return;
-    scratch_.clear();
-    appendQuads(scratch_, nodeToWorld, displayedOpacity, particles_.size());
-    submitQuads(list, texture_.get(), getBlendMode(), scratch_);
+    // One buffer for every system (drawing runs on the main thread only), so a new burst does
+    // not grow a buffer of its own.
+    static std::vector<Vertex> scratch;
+    scratch.clear();
+    appendQuads(scratch, nodeToWorld, displayedOpacity, particles_.size());
+    submitQuads(list, texture_.get(), getBlendMode(), scratch);
 }
 
 }  // namespace engine

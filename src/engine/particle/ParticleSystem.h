@@ -157,7 +157,6 @@ protected:
 
     RefPtr<Texture> texture_;
     bool additive_ = false;
-    std::vector<Vertex> scratch_;
 };
 
 }  // namespace engine
