@@ -29,10 +29,6 @@ public:
 
     bool ok() const { return rc_ == SQLITE_OK; }
     int prepareResult() const { return rc_; }
-    void bind(int i, const std::string& s) {
-        sqlite3_bind_text(stmt_, i, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
-    }
-    void bind(int i, int64_t v) { sqlite3_bind_int64(stmt_, i, v); }
     int step() { return sqlite3_step(stmt_); }
     sqlite3_stmt* get() const { return stmt_; }
 
@@ -233,6 +229,10 @@ void KeyValueStore::openInMemory(const char* why) {
 }
 
 void KeyValueStore::close() {
+    sqlite3_finalize(readStmt_);
+    sqlite3_finalize(writeStmt_);
+    readStmt_ = nullptr;
+    writeStmt_ = nullptr;
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
 }
@@ -300,34 +300,61 @@ bool KeyValueStore::recover(int rc, const char* what) {
     return false;
 }
 
-bool KeyValueStore::write(const std::string& key, Kind kind, int64_t value) {
-    Statement st(db_, "INSERT OR REPLACE INTO kv(key, kind, value) VALUES(?1, ?2, ?3)");
-    int rc = st.prepareResult();
-    if (st.ok()) {
-        st.bind(1, key);
-        st.bind(2, std::string(kindName(kind)));
-        st.bind(3, value);
-        rc = st.step();
-        if (rc == SQLITE_DONE) return true;
+sqlite3_stmt* KeyValueStore::cached(sqlite3_stmt*& slot, const char* sql) {
+    if (!slot) {
+        int rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &slot, nullptr);
+        if (rc != SQLITE_OK) {
+            lastError_ = rc;
+            sqlite3_finalize(slot);
+            slot = nullptr;
+        }
     }
+    return slot;
+}
+
+namespace {
+
+// Leaves a cached statement ready for its next use, however the use ends.
+struct ResetOnExit {
+    sqlite3_stmt* stmt;
+    ~ResetOnExit() {
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+    }
+};
+
+void bindText(sqlite3_stmt* st, int i, const std::string& s) {
+    sqlite3_bind_text(st, i, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+}
+
+}  // namespace
+
+bool KeyValueStore::write(const std::string& key, Kind kind, int64_t value) {
+    sqlite3_stmt* st =
+        cached(writeStmt_, "INSERT OR REPLACE INTO kv(key, kind, value) VALUES(?1, ?2, ?3)");
+    if (!st) return false;
+    ResetOnExit reset{st};
+    bindText(st, 1, key);
+    bindText(st, 2, kindName(kind));
+    sqlite3_bind_int64(st, 3, value);
+    int rc = sqlite3_step(st);
+    if (rc == SQLITE_DONE) return true;
     lastError_ = rc;
     return false;
 }
 
 bool KeyValueStore::read(const std::string& key, Kind kind, int64_t& value) {
-    Statement st(db_, "SELECT kind, value FROM kv WHERE key = ?1");
-    if (!st.ok()) {
-        lastError_ = st.prepareResult();
-        return false;
-    }
-    st.bind(1, key);
-    int rc = st.step();
+    sqlite3_stmt* st = cached(readStmt_, "SELECT kind, value FROM kv WHERE key = ?1");
+    if (!st) return false;
+    ResetOnExit reset{st};
+    bindText(st, 1, key);
+    int rc = sqlite3_step(st);
     lastError_ = rc == SQLITE_ROW || rc == SQLITE_DONE ? SQLITE_OK : rc;
     if (rc != SQLITE_ROW) return false;
     Kind stored;
-    if (!kindFromName(sqlite3_column_text(st.get(), 0), stored) || stored != kind) return false;
-    if (sqlite3_column_type(st.get(), 1) != SQLITE_INTEGER) return false;
-    value = sqlite3_column_int64(st.get(), 1);
+    if (!kindFromName(sqlite3_column_text(st, 0), stored) || stored != kind) return false;
+    if (sqlite3_column_type(st, 1) != SQLITE_INTEGER) return false;
+    value = sqlite3_column_int64(st, 1);
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace engine {
 
@@ -81,9 +82,13 @@ private:
     bool recover(int rc, const char* what);
     bool write(const std::string& key, Kind kind, int64_t value);
     bool read(const std::string& key, Kind kind, int64_t& value);
+    // The statement in `slot`, prepared on first use (sets and gets run many times a tick).
+    sqlite3_stmt* cached(sqlite3_stmt*& slot, const char* sql);
 
     std::string folder_;
     sqlite3* db_ = nullptr;
+    sqlite3_stmt* readStmt_ = nullptr;
+    sqlite3_stmt* writeStmt_ = nullptr;
     bool inMemory_ = false;
     bool flushRequested_ = false;
     bool dirSynced_ = false;
