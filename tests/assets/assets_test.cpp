@@ -222,6 +222,29 @@ TEST(AssetRoot, FrozenTimeVeilLetsThePlayShowThrough) {
     EXPECT_LT(alpha / (veil.rgba.size() / 4), 160);
 }
 
+TEST(AssetRoot, CandiesDifferInShapeAndPatternNotOnlyInHue) {
+    // Seen in grey on the box's light wallpaper, as a player who cannot tell red from green
+    // might see them, every two candies still differ clearly.
+    std::vector<std::vector<double>> grey;
+    for (int t = 0; t < 5; ++t) {
+        const Pixels p = load("images/items/item" + std::to_string(t) + ".png");
+        ASSERT_TRUE(p.ok());
+        std::vector<double> g;
+        for (size_t i = 0; i < p.rgba.size(); i += 4) {
+            const double a = p.rgba[i + 3] / 255.0;
+            const double lum = 0.3 * p.rgba[i] + 0.59 * p.rgba[i + 1] + 0.11 * p.rgba[i + 2];
+            g.push_back(lum * a + 250 * (1 - a));
+        }
+        grey.push_back(std::move(g));
+    }
+    for (int a = 0; a < 5; ++a)
+        for (int b = a + 1; b < 5; ++b) {
+            double diff = 0;
+            for (size_t i = 0; i < grey[a].size(); ++i) diff += std::abs(grey[a][i] - grey[b][i]);
+            EXPECT_GT(diff / grey[a].size(), 20.0) << "candies " << a << " and " << b;
+        }
+}
+
 // --- names taken from the code ---------------------------------------------------------------
 
 TEST(AssetRoot, EveryAssetNamedInTheSourceExists) {

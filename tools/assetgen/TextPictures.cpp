@@ -195,7 +195,7 @@ void addTextPictures(std::vector<Picture>& out) {
     const DigitLook score{hex(0xffffff), hex(0xffe890), hex(0x8a2a10), 0.09};
     const DigitLook level{hex(0xffffff), hex(0xffe0f0), hex(0xc0206a), 0.1};
     const DigitLook count{hex(0xffffff), hex(0xfff4c0), hex(0x402040), 0.12};
-    const DigitLook card{hex(0xff9a40), hex(0xe8385a), hex(0xffffff), 0.1};
+    const DigitLook card{hex(0xffffff), hex(0xffe4ee), hex(0xd0286a), 0.14};
     const DigitLook board{hex(0xfff6a0), hex(0xffa800), hex(0x8a3a00), 0.09};
     out.push_back({g + "image_num_250x35.png", 250, 35, [=](Image& i) { digitStrip(i, score); }});
     out.push_back({g + "image_num_400x52.png", 400, 52, [=](Image& i) { digitStrip(i, level); }});
