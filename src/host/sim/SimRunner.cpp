@@ -113,6 +113,12 @@ bool SimRunner::start() {
         error_ = "the run has started already";
         return false;
     }
+    bool ok = startRun();
+    failed_ = !ok;
+    return ok;
+}
+
+bool SimRunner::startRun() {
     if (assetRoot_.empty()) {
         error_ = "no asset root found (looked beside the binary, in the build folder and in the installed data folder)";
         return false;
@@ -129,6 +135,8 @@ bool SimRunner::start() {
     if (!prepareProfile()) return false;
     started_ = true;
 
+    // The game's log goes into the dump, not to the terminal.
+    engine::setLogToStderr(false);
     engine::clearRecentLogLines();
     engine::Director::getInstance().reset();
     engine::FileUtils::getInstance().setAssetRoot(assetRoot_);
@@ -186,7 +194,7 @@ int64_t SimRunner::plannedFrames() const {
 }
 
 bool SimRunner::step() {
-    if (!driver_ || ended()) return false;
+    if (failed_ || !driver_ || ended()) return false;
     std::vector<std::string> dumps;
     driver_->runFrame(dumps);
     afterFrame(dumps);
@@ -300,7 +308,7 @@ std::string SimRunner::statsText() const {
 }
 
 int SimRunner::run() {
-    if (!started_ && !start()) return 2;
+    if (failed_ || (!started_ && !start())) return 2;
     int64_t planned = plannedFrames();
     while (frame() < planned && step()) {
     }

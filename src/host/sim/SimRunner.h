@@ -68,6 +68,7 @@ public:
     uint64_t seed() const { return seed_; }
 
 private:
+    bool startRun();
     bool prepareProfile();
     void afterFrame(const std::vector<std::string>& dumps);
     void sampleCounts();
@@ -81,6 +82,7 @@ private:
     bool ownsProfile_ = false;
     uint64_t seed_ = 0;
     bool started_ = false;
+    bool failed_ = false;
 
     SimHost host_;
     std::unique_ptr<GameApp> app_;
