@@ -310,3 +310,29 @@ TEST_F(Stage, SystemReadFromAPlist) {
         << "<plist><dict><key>duration</key><real>1</real></dict></plist>";
     EXPECT_EQ(ParticleSystem::create(dir + "/bad.plist"), nullptr);  // no maxParticles
 }
+
+// Spin is clockwise, like node rotation: the picture's bottom-left corner turns to the top left.
+TEST_F(Stage, ParticleSpinTurnsItsQuadClockwise) {
+    struct Case {
+        float spin;
+        Vec2 bottomLeftCorner;  // where the vertex with the picture's bottom left lands
+    } cases[] = {{0, {-10, -10}}, {90, {-10, 10}}, {180, {10, 10}}, {-90, {10, -10}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.spin);
+        RefPtr<ParticleSystem> s = ParticleSystem::createWithTotalParticles(1);
+        s->setEmissionRate(60);
+        s->setLife(10);
+        s->setStartSize(20);
+        s->setStartSpin(c.spin);
+        s->setEndSpin(c.spin);
+        scene->addChild(s.get());
+        ticks(1);
+        DrawList list;
+        Director::getInstance().drawScene(list);
+        ASSERT_EQ(list.vertices().size(), 4u);
+        EXPECT_EQ(list.vertices()[0].uv, Vec2(0, 1));
+        EXPECT_NEAR(list.vertices()[0].pos.x, c.bottomLeftCorner.x, 1e-3f);
+        EXPECT_NEAR(list.vertices()[0].pos.y, c.bottomLeftCorner.y, 1e-3f);
+        s->removeFromParent();
+    }
+}

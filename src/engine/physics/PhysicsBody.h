@@ -1,4 +1,4 @@
-// Physics: a rigid body that rides on a node. See PhysicsMaterial.h for what the folder owns.
+// Physics: a rigid body that rides on a node. See PhysicsWorld.h for what the folder owns.
 #pragma once
 
 #include <cstdint>

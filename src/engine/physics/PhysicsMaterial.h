@@ -1,7 +1,4 @@
-// Physics: rigid bodies over Box2D, in design units. A PhysicsWorld belongs to a scene and is
-// stepped once per tick; a PhysicsBody rides on a node, follows it onto and off the stage and
-// moves it after every step; contacts reach EventListenerPhysicsContact listeners through the
-// engine's event dispatcher. Box2D and its metres stay inside this folder.
+// Physics: what a shape is made of. See PhysicsWorld.h for what the folder owns.
 #pragma once
 
 namespace engine {

@@ -1,4 +1,7 @@
-// Physics: the world of one scene. See PhysicsMaterial.h for what the folder owns.
+// Physics: rigid bodies over Box2D, in design units. A PhysicsWorld belongs to a scene and is
+// stepped once per tick; a PhysicsBody rides on a node, follows it onto and off the stage and
+// moves it after every step; contacts reach EventListenerPhysicsContact listeners through the
+// engine's event dispatcher. Box2D and its metres (Box2dUnits.h) stay inside this folder.
 #pragma once
 
 #include <cstddef>
