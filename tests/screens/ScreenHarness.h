@@ -23,6 +23,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/store/KeyValueStore.h"
 #include "frame/SceneManager.h"
+#include "gameplay/LayerGame.h"
 #include "support/TestEnv.h"
 
 class CountingHost : public engine::Host {
@@ -99,6 +100,26 @@ protected:
         return director().getRunningScene();
     }
     static unsigned runningType() { return SceneManager::runningSceneType(); }
+
+    // Opens the game scene for the mode (and level) through the scene manager and ticks until
+    // the game is in play.
+    static LayerGame* startGame(uint32_t mode, uint32_t level = 0) {
+        GameManager::getInstance()->setiGameMode(mode);
+        GameManager::getInstance()->setiPassIndex(level);
+        engine::Scene* scene = open(en_GameScene);
+        LayerGame* game = gameIn(scene);
+        for (int i = 0; game && i < 600 && game->getGameState() != LayerGame::kStatePlaying; ++i)
+            tick();
+        return game;
+    }
+    static LayerGame* gameIn(engine::Node* scene) {
+        return scene ? dynamic_cast<LayerGame*>(scene->getChildByTag(LayerGame::kTagInScene))
+                     : nullptr;
+    }
+    // The overlays and boards open on the running scene, in drawing order.
+    static std::vector<unsigned> overlays() {
+        return SceneManager::overlayTypesIn(director().getRunningScene());
+    }
 
     // One touch, a tick per step, as a host delivers it.
     static void press(engine::Vec2 p) {
