@@ -23,7 +23,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string root() { return testenv::assetRoot(); }
+std::string root() {
+    return testenv::assetRoot();
+}
 
 std::string readFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -63,53 +65,95 @@ struct Sized {
 
 // Every name the game's screens use, and the pixel size their layouts call for.
 const Sized kPictures[] = {
-    {"images/items/item0.png", 88, 88}, {"images/items/item1.png", 88, 88},
-    {"images/items/item2.png", 88, 88}, {"images/items/item3.png", 88, 88},
-    {"images/items/item4.png", 88, 88}, {"images/items/item5.png", 88, 88},
-    {"images/items/item6.png", 88, 88}, {"images/items/item7.png", 88, 88},
+    {"images/items/item0.png", 88, 88},
+    {"images/items/item1.png", 88, 88},
+    {"images/items/item2.png", 88, 88},
+    {"images/items/item3.png", 88, 88},
+    {"images/items/item4.png", 88, 88},
+    {"images/items/item5.png", 88, 88},
+    {"images/items/item6.png", 88, 88},
+    {"images/items/item7.png", 88, 88},
     {"images/items/item8.png", 88, 88},
-    {"bg/jk.jpg", 720, 1280}, {"images/game/bg.jpg", 720, 1280},
-    {"images/game/bg_main.jpg", 720, 1280}, {"images/game/bg_pass.jpg", 720, 1280},
+    {"bg/jk.jpg", 720, 1280},
+    {"images/game/bg.jpg", 720, 1280},
+    {"images/game/bg_main.jpg", 720, 1280},
+    {"images/game/bg_pass.jpg", 720, 1280},
     {"images/game/selectLevelBg.png", 720, 1280},
-    {"images/game/card_1.png", 176, 176}, {"images/game/card_2.png", 176, 176},
+    {"images/game/card_1.png", 176, 176},
+    {"images/game/card_2.png", 176, 176},
     {"images/game/card_3.png", 176, 176},
-    {"images/game/img_bg_btn.png", 290, 94}, {"images/game/info_bh.png", 0, 38},
+    {"images/game/img_bg_btn.png", 290, 94},
+    {"images/game/info_bh.png", 0, 38},
     {"images/game/timeEffect.png", 288, 512},
-    {"images/game/image_num_250x35.png", 250, 35}, {"images/game/image_num2_400x55.png", 400, 55},
-    {"images/game/image_num_400x40.png", 400, 40}, {"images/game/image_num_400x52.png", 400, 52},
+    {"images/game/image_num_250x35.png", 250, 35},
+    {"images/game/image_num2_400x55.png", 400, 55},
+    {"images/game/image_num_400x40.png", 400, 40},
+    {"images/game/image_num_400x52.png", 400, 52},
     {"images/game/image_num_400x55.png", 400, 55},
-    {"images/game/bg_about.png", 0, 0}, {"images/game/btn_about.png", 0, 0},
-    {"images/game/btn_about_s.png", 0, 0}, {"images/game/btn_back.png", 0, 0},
-    {"images/game/btn_back_s.png", 0, 0}, {"images/game/btn_close.png", 0, 0},
-    {"images/game/btn_close_s.png", 0, 0}, {"images/game/btn_end_start.png", 0, 0},
-    {"images/game/btn_end_start_s.png", 0, 0}, {"images/game/btn_enter.png", 0, 0},
-    {"images/game/btn_enter_s.png", 0, 0}, {"images/game/btn_music.png", 0, 0},
-    {"images/game/btn_music_s.png", 0, 0}, {"images/game/btn_option.png", 0, 0},
-    {"images/game/btn_option_s.png", 0, 0}, {"images/game/btn_pause.png", 0, 0},
-    {"images/game/btn_pause_s.png", 0, 0}, {"images/game/btn_sound.png", 0, 0},
-    {"images/game/btn_sound_s.png", 0, 0}, {"images/game/frame_down.png", 0, 0},
-    {"images/game/frame_up.png", 720, 0}, {"images/game/img_aim.png", 0, 0},
-    {"images/game/img_aim_frame.png", 0, 0}, {"images/game/img_bg_timebar.png", 0, 0},
-    {"images/game/img_bomb.png", 0, 0}, {"images/game/img_bomb_s.png", 0, 0},
-    {"images/game/img_high_score.png", 0, 0}, {"images/game/img_level_star.png", 46, 46},
-    {"images/game/img_logo.png", 0, 0}, {"images/game/img_magic.png", 0, 0},
-    {"images/game/img_magic_s.png", 0, 0}, {"images/game/img_pass.png", 0, 0},
-    {"images/game/img_pass_frame.png", 0, 0}, {"images/game/img_readygo.png", 0, 0},
-    {"images/game/img_score.png", 0, 0}, {"images/game/img_stick.png", 0, 0},
-    {"images/game/img_stick_s.png", 0, 0}, {"images/game/img_timebar.png", 0, 0},
-    {"images/game/page_mark1.png", 0, 0}, {"images/game/page_mark2.png", 0, 0},
-    {"images/game/paopao2.png", 150, 150}, {"images/game/txt_addTime.png", 0, 0},
-    {"images/game/txt_miss.png", 0, 0}, {"images/game/snow.png", 0, 0},
-    {"images/pause/bg_board.png", 620, 780}, {"images/pause/btnContinue.png", 180, 86},
-    {"images/pause/btnContinue_s.png", 180, 86}, {"images/pause/btnMenu.png", 180, 86},
-    {"images/pause/btnMenu_s.png", 180, 86}, {"images/pause/btnRestart.png", 180, 86},
-    {"images/pause/btnRestart_s.png", 180, 86}, {"images/pause/btnAgain.png", 180, 86},
-    {"images/pause/btnAgain_s.png", 180, 86}, {"images/pause/txt_df.png", 0, 0},
-    {"images/pause/txt_zjdf.png", 0, 0}, {"images/pause/txt_aim.png", 0, 0},
-    {"images/pause/txt_best_endless.png", 0, 0}, {"images/pause/txt_title_cgcg.png", 520, 120},
-    {"images/pause/txt_title_pause.png", 520, 120}, {"images/pause/txt_title_fail.png", 520, 120},
-    {"images/pause/txt_title_over.png", 520, 120}, {"images/pause/img_gift.png", 0, 0},
-    {"effects/light2.png", 0, 0}, {"effects/bomb.png", 0, 0},
+    {"images/game/bg_about.png", 0, 0},
+    {"images/game/btn_about.png", 0, 0},
+    {"images/game/btn_about_s.png", 0, 0},
+    {"images/game/btn_back.png", 0, 0},
+    {"images/game/btn_back_s.png", 0, 0},
+    {"images/game/btn_close.png", 0, 0},
+    {"images/game/btn_close_s.png", 0, 0},
+    {"images/game/btn_end_start.png", 0, 0},
+    {"images/game/btn_end_start_s.png", 0, 0},
+    {"images/game/btn_enter.png", 0, 0},
+    {"images/game/btn_enter_s.png", 0, 0},
+    {"images/game/btn_music.png", 0, 0},
+    {"images/game/btn_music_s.png", 0, 0},
+    {"images/game/btn_option.png", 0, 0},
+    {"images/game/btn_option_s.png", 0, 0},
+    {"images/game/btn_pause.png", 0, 0},
+    {"images/game/btn_pause_s.png", 0, 0},
+    {"images/game/btn_sound.png", 0, 0},
+    {"images/game/btn_sound_s.png", 0, 0},
+    {"images/game/frame_down.png", 0, 0},
+    {"images/game/frame_up.png", 720, 0},
+    {"images/game/img_aim.png", 0, 0},
+    {"images/game/img_aim_frame.png", 0, 0},
+    {"images/game/img_bg_timebar.png", 0, 0},
+    {"images/game/img_bomb.png", 0, 0},
+    {"images/game/img_bomb_s.png", 0, 0},
+    {"images/game/img_high_score.png", 0, 0},
+    {"images/game/img_level_star.png", 46, 46},
+    {"images/game/img_logo.png", 0, 0},
+    {"images/game/img_magic.png", 0, 0},
+    {"images/game/img_magic_s.png", 0, 0},
+    {"images/game/img_pass.png", 0, 0},
+    {"images/game/img_pass_frame.png", 0, 0},
+    {"images/game/img_readygo.png", 0, 0},
+    {"images/game/img_score.png", 0, 0},
+    {"images/game/img_stick.png", 0, 0},
+    {"images/game/img_stick_s.png", 0, 0},
+    {"images/game/img_timebar.png", 0, 0},
+    {"images/game/page_mark1.png", 0, 0},
+    {"images/game/page_mark2.png", 0, 0},
+    {"images/game/paopao2.png", 150, 150},
+    {"images/game/txt_addTime.png", 0, 0},
+    {"images/game/txt_miss.png", 0, 0},
+    {"images/game/snow.png", 0, 0},
+    {"images/pause/bg_board.png", 620, 780},
+    {"images/pause/btnContinue.png", 180, 86},
+    {"images/pause/btnContinue_s.png", 180, 86},
+    {"images/pause/btnMenu.png", 180, 86},
+    {"images/pause/btnMenu_s.png", 180, 86},
+    {"images/pause/btnRestart.png", 180, 86},
+    {"images/pause/btnRestart_s.png", 180, 86},
+    {"images/pause/btnAgain.png", 180, 86},
+    {"images/pause/btnAgain_s.png", 180, 86},
+    {"images/pause/txt_df.png", 0, 0},
+    {"images/pause/txt_zjdf.png", 0, 0},
+    {"images/pause/txt_aim.png", 0, 0},
+    {"images/pause/txt_best_endless.png", 0, 0},
+    {"images/pause/txt_title_cgcg.png", 520, 120},
+    {"images/pause/txt_title_pause.png", 520, 120},
+    {"images/pause/txt_title_fail.png", 520, 120},
+    {"images/pause/txt_title_over.png", 520, 120},
+    {"images/pause/img_gift.png", 0, 0},
+    {"effects/light2.png", 0, 0},
+    {"effects/bomb.png", 0, 0},
 };
 
 TEST(AssetRoot, EveryPictureExistsAtItsSize) {
@@ -132,10 +176,10 @@ TEST(AssetRoot, LayoutLimits) {
         const char* path;
         int maxWidth;
     } limits[] = {
-        {"images/game/paopao2.png", 170},        {"images/game/img_level_star.png", 50},
-        {"images/pause/btnMenu.png", 190},       {"images/pause/btnRestart.png", 190},
-        {"images/pause/btnContinue.png", 190},   {"images/pause/btnAgain.png", 190},
-        {"images/game/btn_back.png", 110},       {"images/game/btn_sound.png", 100},
+        {"images/game/paopao2.png", 170},      {"images/game/img_level_star.png", 50},
+        {"images/pause/btnMenu.png", 190},     {"images/pause/btnRestart.png", 190},
+        {"images/pause/btnContinue.png", 190}, {"images/pause/btnAgain.png", 190},
+        {"images/game/btn_back.png", 110},     {"images/game/btn_sound.png", 100},
         {"images/game/btn_music.png", 100},
     };
     for (const auto& l : limits) {
@@ -148,8 +192,8 @@ TEST(AssetRoot, LayoutLimits) {
     // page marks (y = 1280 / 9) and the back button (60, 1210).
     const Pixels card = load("images/game/card_1.png");
     const double ch = card.h, cw = card.w, gy = ch / 20, gx = cw / 10;
-    const double top = (1280 + 4 * gy + 5 * ch) / 2;      // top edge of the first row
-    const double bottom = top - ch - 4 * (ch + gy);         // bottom edge of the last row
+    const double top = (1280 + 4 * gy + 5 * ch) / 2;  // top edge of the first row
+    const double bottom = top - ch - 4 * (ch + gy);   // bottom edge of the last row
     const Pixels mark = load("images/game/page_mark2.png");
     const Pixels back = load("images/game/btn_back.png");
     EXPECT_GT(bottom, 1280.0 / 9 + mark.h / 2.0);
@@ -248,11 +292,13 @@ TEST(AssetRoot, CandiesDifferInShapeAndPatternNotOnlyInHue) {
 // --- names taken from the code ---------------------------------------------------------------
 
 TEST(AssetRoot, EveryAssetNamedInTheSourceExists) {
-    const std::regex literal(R"re("((?:images|effects|bg|sounds|fonts|xml)/[^"\\]*\.[A-Za-z0-9]+)")re");
+    const std::regex literal(
+        R"re("((?:images|effects|bg|sounds|fonts|xml)/[^"\\]*\.[A-Za-z0-9]+)")re");
     const std::regex conversion(R"(%[0-9]*[dui])");
     std::set<std::string> missing;
     int checked = 0;
-    for (const auto& e : fs::recursive_directory_iterator(fs::path(CANDYBOX_TEST_SOURCE_DIR) / "src")) {
+    for (const auto& e :
+         fs::recursive_directory_iterator(fs::path(CANDYBOX_TEST_SOURCE_DIR) / "src")) {
         const std::string ext = e.path().extension().string();
         if (!e.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
         const std::string text = readFile(e.path());
@@ -272,7 +318,8 @@ TEST(AssetRoot, EveryAssetNamedInTheSourceExists) {
 
 std::map<std::string, std::string> plistFrames(const std::string& text) {
     std::map<std::string, std::string> frames;
-    const std::regex frame(R"(<key>([^<]+\.png)</key>\s*<dict>\s*<key>frame</key>\s*<string>([^<]+)</string>)");
+    const std::regex frame(
+        R"(<key>([^<]+\.png)</key>\s*<dict>\s*<key>frame</key>\s*<string>([^<]+)</string>)");
     for (std::sregex_iterator it(text.begin(), text.end(), frame), end; it != end; ++it)
         frames[(*it)[1]] = (*it)[2];
     return frames;
@@ -364,7 +411,8 @@ Wav readWav(const fs::path& p) {
 
 TEST(AssetRoot, EverySoundIdHasItsOwnPlayableFile) {
     const std::string xml = readFile(fs::path(root()) / "xml/sounds.xml");
-    const std::regex rec(R"(<Data>\s*<S_Id>(\d+)</S_Id>[\s\S]*?<S_Path>([^<]*)</S_Path>[\s\S]*?</Data>)");
+    const std::regex rec(
+        R"(<Data>\s*<S_Id>(\d+)</S_Id>[\s\S]*?<S_Path>([^<]*)</S_Path>[\s\S]*?</Data>)");
     std::map<int, std::string> paths;
     for (std::sregex_iterator it(xml.begin(), xml.end(), rec), end; it != end; ++it)
         paths.emplace(std::stoi((*it)[1]), (*it)[2]);

@@ -43,8 +43,9 @@ void hills(cairo_t* cr, double w, double h, double top, const uint32_t* colors, 
         const double base = top + l * (h - top) / (layers + 1);
         cairo_move_to(cr, 0, h);
         for (double x = 0; x <= w; x += 8) {
-            cairo_line_to(cr, x, base + 26 * std::sin(x / (90 + l * 30) + l * 1.7) +
-                                     14 * std::sin(x / 37.0 + l));
+            cairo_line_to(
+                cr, x,
+                base + 26 * std::sin(x / (90 + l * 30) + l * 1.7) + 14 * std::sin(x / 37.0 + l));
         }
         cairo_line_to(cr, w, h);
         cairo_close_path(cr);
@@ -95,7 +96,8 @@ void startBackground(Image& img) {
         drawCandy(cr, w, h, 0, x, y, 50 + rng.next() * 14);
     }
     scatterCandies(cr, w, h, 21, 6, 1180, 1270, 40, 56, 1.0);
-    for (int i = 0; i < 18; ++i) sparkle(cr, rng.next() * w, rng.next() * 900, 6 + rng.next() * 10, 0.8);
+    for (int i = 0; i < 18; ++i)
+        sparkle(cr, rng.next() * w, rng.next() * 900, 6 + rng.next() * 10, 0.8);
 }
 
 void gameBackground(Image& img) {
@@ -151,7 +153,8 @@ void levelBackground(Image& img) {
     }
     setColor(cr, hex(0xffffff), 0.8);
     cairo_fill(cr);
-    for (int i = 0; i < 8; ++i) sparkle(cr, rng.next() * w, rng.next() * 800, 6 + rng.next() * 8, 0.9);
+    for (int i = 0; i < 8; ++i)
+        sparkle(cr, rng.next() * w, rng.next() * 800, 6 + rng.next() * 8, 0.9);
     // a big soft moon
     radial(cr, 600, 150, 40, 600, 150, 200, hex(0xfff8e0), hex(0xfff8e0), 0.5, 0);
     cairo_paint(cr);

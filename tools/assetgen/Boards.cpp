@@ -64,6 +64,7 @@ void aboutBoard(Image& img) {
     body.top = body.bottom = hex(0x5a3050);
     TextStyle strong = body;
     strong.bold = true;
+    strong.size = 33;
     strong.top = strong.bottom = hex(0xc0306e);
     struct Line {
         const char* text;
@@ -93,9 +94,9 @@ void aboutBoard(Image& img) {
     }
     // the three tools of the game as a signature at the bottom
     const int iw = img.width(), ih = img.height();
-    drawBombIcon(cr, iw, ih, w / 2 - 120, y + 36, 70, false);
-    drawWandIcon(cr, iw, ih, w / 2, y + 36, 70);
-    drawHammerIcon(cr, iw, ih, w / 2 + 120, y + 36, 66);
+    drawBombIcon(cr, iw, ih, w / 2 - 130, y + 40, 86, false);
+    drawWandIcon(cr, iw, ih, w / 2, y + 40, 86);
+    drawHammerIcon(cr, iw, ih, w / 2 + 130, y + 40, 80);
 }
 
 void optionPanel(Image& img) {
@@ -126,9 +127,12 @@ void card(Image& img, int look) {
     linear(cr, 0, 0, 0, h, lighten(rim, 0.35), rim);
     cairo_fill(cr);
     inner(cr);
-    if (look == 2) linear(cr, 0, 0, 0, h, hex(0xe6e8ee), hex(0xc4c8d4));
-    else if (look == 1) linear(cr, 0, 0, 0, h, hex(0xfffbe0), hex(0xffe08a));
-    else linear(cr, 0, 0, 0, h, hex(0xfffcf8), hex(0xffe4ee));
+    if (look == 2)
+        linear(cr, 0, 0, 0, h, hex(0xe6e8ee), hex(0xc4c8d4));
+    else if (look == 1)
+        linear(cr, 0, 0, 0, h, hex(0xfffbe0), hex(0xffe08a));
+    else
+        linear(cr, 0, 0, 0, h, hex(0xfffcf8), hex(0xffe4ee));
     cairo_fill(cr);
     innerGlow(cr, int(w), int(h), inner, 10, 0.35, darken(rim, 0.3));
     if (look != 2) {
@@ -261,9 +265,8 @@ void addBoards(std::vector<Picture>& out) {
     out.push_back({g + "card_1.png", 176, 176, [](Image& i) { card(i, 0); }});
     out.push_back({g + "card_2.png", 176, 176, [](Image& i) { card(i, 1); }});
     out.push_back({g + "card_3.png", 176, 176, [](Image& i) { card(i, 2); }});
-    out.push_back({g + "img_level_star.png", 46, 46, [](Image& i) {
-                       drawGoldStar(i.cr(), i.width(), i.height(), 23, 22, 20);
-                   }});
+    out.push_back({g + "img_level_star.png", 46, 46,
+                   [](Image& i) { drawGoldStar(i.cr(), i.width(), i.height(), 23, 22, 20); }});
     out.push_back({g + "paopao2.png", 150, 150, [](Image& i) {
                        drawGoldStar(i.cr(), i.width(), i.height(), 75, 72, 68);
                        sparkle(i.cr(), 118, 36, 14);

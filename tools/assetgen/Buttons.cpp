@@ -133,134 +133,170 @@ void whiteGlyph(cairo_t* cr, const PathFn& path, double stroke, bool filled) {
 }
 
 void iconClose(cairo_t* cr, double cx, double cy, double s) {
-    whiteGlyph(cr, [=](cairo_t* c) {
-        cairo_move_to(c, cx - s * 0.32, cy - s * 0.32);
-        cairo_line_to(c, cx + s * 0.32, cy + s * 0.32);
-        cairo_move_to(c, cx + s * 0.32, cy - s * 0.32);
-        cairo_line_to(c, cx - s * 0.32, cy + s * 0.32);
-    }, s * 0.2, false);
+    whiteGlyph(
+        cr,
+        [=](cairo_t* c) {
+            cairo_move_to(c, cx - s * 0.32, cy - s * 0.32);
+            cairo_line_to(c, cx + s * 0.32, cy + s * 0.32);
+            cairo_move_to(c, cx + s * 0.32, cy - s * 0.32);
+            cairo_line_to(c, cx - s * 0.32, cy + s * 0.32);
+        },
+        s * 0.2, false);
 }
 
 void iconInfo(cairo_t* cr, double cx, double cy, double s) {
-    whiteGlyph(cr, [=](cairo_t* c) {
-        circlePath(c, cx, cy - s * 0.33, s * 0.12);
-        roundedRect(c, cx - s * 0.1, cy - s * 0.12, s * 0.2, s * 0.55, s * 0.06);
-    }, 0, true);
+    whiteGlyph(
+        cr,
+        [=](cairo_t* c) {
+            circlePath(c, cx, cy - s * 0.33, s * 0.12);
+            roundedRect(c, cx - s * 0.1, cy - s * 0.12, s * 0.2, s * 0.55, s * 0.06);
+        },
+        0, true);
 }
 
 void iconGear(cairo_t* cr, double cx, double cy, double s) {
-    whiteGlyph(cr, [=](cairo_t* c) {
-        const int teeth = 8;
-        cairo_new_sub_path(c);
-        for (int i = 0; i < teeth * 4; ++i) {
-            double a = i * 2 * M_PI / (teeth * 4);
-            double r = (i % 4 < 2) ? s * 0.48 : s * 0.36;
-            cairo_line_to(c, cx + r * std::cos(a), cy + r * std::sin(a));
-        }
-        cairo_close_path(c);
-        cairo_new_sub_path(c);
-        cairo_arc_negative(c, cx, cy, s * 0.16, 2 * M_PI, 0);
-        cairo_close_path(c);
-    }, 0, true);
+    whiteGlyph(
+        cr,
+        [=](cairo_t* c) {
+            const int teeth = 8;
+            cairo_new_sub_path(c);
+            for (int i = 0; i < teeth * 4; ++i) {
+                double a = i * 2 * M_PI / (teeth * 4);
+                double r = (i % 4 < 2) ? s * 0.48 : s * 0.36;
+                cairo_line_to(c, cx + r * std::cos(a), cy + r * std::sin(a));
+            }
+            cairo_close_path(c);
+            cairo_new_sub_path(c);
+            cairo_arc_negative(c, cx, cy, s * 0.16, 2 * M_PI, 0);
+            cairo_close_path(c);
+        },
+        0, true);
 }
 
 void iconBack(cairo_t* cr, double cx, double cy, double s) {
-    whiteGlyph(cr, [=](cairo_t* c) {
-        cairo_move_to(c, cx + s * 0.05, cy - s * 0.38);
-        cairo_line_to(c, cx - s * 0.33, cy);
-        cairo_line_to(c, cx + s * 0.05, cy + s * 0.38);
-        cairo_move_to(c, cx - s * 0.3, cy);
-        cairo_line_to(c, cx + s * 0.38, cy);
-    }, s * 0.19, false);
+    whiteGlyph(
+        cr,
+        [=](cairo_t* c) {
+            cairo_move_to(c, cx + s * 0.05, cy - s * 0.38);
+            cairo_line_to(c, cx - s * 0.33, cy);
+            cairo_line_to(c, cx + s * 0.05, cy + s * 0.38);
+            cairo_move_to(c, cx - s * 0.3, cy);
+            cairo_line_to(c, cx + s * 0.38, cy);
+        },
+        s * 0.19, false);
 }
 
 void iconPause(cairo_t* cr, double cx, double cy, double s) {
-    whiteGlyph(cr, [=](cairo_t* c) {
-        roundedRect(c, cx - s * 0.3, cy - s * 0.36, s * 0.2, s * 0.72, s * 0.06);
-        roundedRect(c, cx + s * 0.1, cy - s * 0.36, s * 0.2, s * 0.72, s * 0.06);
-    }, 0, true);
+    whiteGlyph(
+        cr,
+        [=](cairo_t* c) {
+            roundedRect(c, cx - s * 0.3, cy - s * 0.36, s * 0.2, s * 0.72, s * 0.06);
+            roundedRect(c, cx + s * 0.1, cy - s * 0.36, s * 0.2, s * 0.72, s * 0.06);
+        },
+        0, true);
 }
 
 void iconHome(cairo_t* cr, double cx, double cy, double s) {
-    whiteGlyph(cr, [=](cairo_t* c) {
-        cairo_move_to(c, cx, cy - s * 0.45);
-        cairo_line_to(c, cx + s * 0.48, cy - s * 0.02);
-        cairo_line_to(c, cx + s * 0.34, cy - s * 0.02);
-        cairo_line_to(c, cx + s * 0.34, cy + s * 0.42);
-        cairo_line_to(c, cx + s * 0.1, cy + s * 0.42);
-        cairo_line_to(c, cx + s * 0.1, cy + s * 0.14);
-        cairo_line_to(c, cx - s * 0.1, cy + s * 0.14);
-        cairo_line_to(c, cx - s * 0.1, cy + s * 0.42);
-        cairo_line_to(c, cx - s * 0.34, cy + s * 0.42);
-        cairo_line_to(c, cx - s * 0.34, cy - s * 0.02);
-        cairo_line_to(c, cx - s * 0.48, cy - s * 0.02);
-        cairo_close_path(c);
-    }, 0, true);
+    whiteGlyph(
+        cr,
+        [=](cairo_t* c) {
+            cairo_move_to(c, cx, cy - s * 0.45);
+            cairo_line_to(c, cx + s * 0.48, cy - s * 0.02);
+            cairo_line_to(c, cx + s * 0.34, cy - s * 0.02);
+            cairo_line_to(c, cx + s * 0.34, cy + s * 0.42);
+            cairo_line_to(c, cx + s * 0.1, cy + s * 0.42);
+            cairo_line_to(c, cx + s * 0.1, cy + s * 0.14);
+            cairo_line_to(c, cx - s * 0.1, cy + s * 0.14);
+            cairo_line_to(c, cx - s * 0.1, cy + s * 0.42);
+            cairo_line_to(c, cx - s * 0.34, cy + s * 0.42);
+            cairo_line_to(c, cx - s * 0.34, cy - s * 0.02);
+            cairo_line_to(c, cx - s * 0.48, cy - s * 0.02);
+            cairo_close_path(c);
+        },
+        0, true);
 }
 
 void iconRestart(cairo_t* cr, double cx, double cy, double s) {
-    whiteGlyph(cr, [=](cairo_t* c) {
-        cairo_new_sub_path(c);
-        cairo_arc(c, cx, cy + s * 0.02, s * 0.34, -M_PI * 0.35, M_PI * 1.35);
-    }, s * 0.16, false);
-    whiteGlyph(cr, [=](cairo_t* c) {
-        const double ax = cx + s * 0.34 * std::cos(-M_PI * 0.35),
-                     ay = cy + s * 0.02 + s * 0.34 * std::sin(-M_PI * 0.35);
-        cairo_move_to(c, ax + s * 0.2, ay - s * 0.12);
-        cairo_line_to(c, ax + s * 0.06, ay + s * 0.24);
-        cairo_line_to(c, ax - s * 0.24, ay - s * 0.06);
-        cairo_close_path(c);
-    }, 0, true);
+    whiteGlyph(
+        cr,
+        [=](cairo_t* c) {
+            cairo_new_sub_path(c);
+            cairo_arc(c, cx, cy + s * 0.02, s * 0.34, -M_PI * 0.35, M_PI * 1.35);
+        },
+        s * 0.16, false);
+    whiteGlyph(
+        cr,
+        [=](cairo_t* c) {
+            const double ax = cx + s * 0.34 * std::cos(-M_PI * 0.35),
+                         ay = cy + s * 0.02 + s * 0.34 * std::sin(-M_PI * 0.35);
+            cairo_move_to(c, ax + s * 0.2, ay - s * 0.12);
+            cairo_line_to(c, ax + s * 0.06, ay + s * 0.24);
+            cairo_line_to(c, ax - s * 0.24, ay - s * 0.06);
+            cairo_close_path(c);
+        },
+        0, true);
 }
 
 void iconPlay(cairo_t* cr, double cx, double cy, double s) {
-    whiteGlyph(cr, [=](cairo_t* c) {
-        cairo_move_to(c, cx - s * 0.26, cy - s * 0.38);
-        cairo_line_to(c, cx + s * 0.4, cy);
-        cairo_line_to(c, cx - s * 0.26, cy + s * 0.38);
-        cairo_close_path(c);
-    }, 0, true);
+    whiteGlyph(
+        cr,
+        [=](cairo_t* c) {
+            cairo_move_to(c, cx - s * 0.26, cy - s * 0.38);
+            cairo_line_to(c, cx + s * 0.4, cy);
+            cairo_line_to(c, cx - s * 0.26, cy + s * 0.38);
+            cairo_close_path(c);
+        },
+        0, true);
 }
 
 void iconNote(cairo_t* cr, double cx, double cy, double s) {
-    whiteGlyph(cr, [=](cairo_t* c) {
-        cairo_save(c);
-        cairo_translate(c, cx - s * 0.22, cy + s * 0.28);
-        cairo_scale(c, 1.25, 1);
-        circlePath(c, 0, 0, s * 0.14);
-        cairo_restore(c);
-        cairo_save(c);
-        cairo_translate(c, cx + s * 0.28, cy + s * 0.18);
-        cairo_scale(c, 1.25, 1);
-        circlePath(c, 0, 0, s * 0.14);
-        cairo_restore(c);
-        cairo_rectangle(c, cx - s * 0.1, cy - s * 0.38, s * 0.08, s * 0.66);
-        cairo_rectangle(c, cx + s * 0.4, cy - s * 0.48, s * 0.08, s * 0.66);
-        cairo_move_to(c, cx - s * 0.1, cy - s * 0.38);
-        cairo_line_to(c, cx + s * 0.48, cy - s * 0.48);
-        cairo_line_to(c, cx + s * 0.48, cy - s * 0.3);
-        cairo_line_to(c, cx - s * 0.1, cy - s * 0.2);
-        cairo_close_path(c);
-    }, 0, true);
+    whiteGlyph(
+        cr,
+        [=](cairo_t* c) {
+            cairo_save(c);
+            cairo_translate(c, cx - s * 0.22, cy + s * 0.28);
+            cairo_scale(c, 1.25, 1);
+            circlePath(c, 0, 0, s * 0.14);
+            cairo_restore(c);
+            cairo_save(c);
+            cairo_translate(c, cx + s * 0.28, cy + s * 0.18);
+            cairo_scale(c, 1.25, 1);
+            circlePath(c, 0, 0, s * 0.14);
+            cairo_restore(c);
+            cairo_rectangle(c, cx - s * 0.1, cy - s * 0.38, s * 0.08, s * 0.66);
+            cairo_rectangle(c, cx + s * 0.4, cy - s * 0.48, s * 0.08, s * 0.66);
+            cairo_move_to(c, cx - s * 0.1, cy - s * 0.38);
+            cairo_line_to(c, cx + s * 0.48, cy - s * 0.48);
+            cairo_line_to(c, cx + s * 0.48, cy - s * 0.3);
+            cairo_line_to(c, cx - s * 0.1, cy - s * 0.2);
+            cairo_close_path(c);
+        },
+        0, true);
 }
 
 void iconSpeaker(cairo_t* cr, double cx, double cy, double s, bool waves) {
-    whiteGlyph(cr, [=](cairo_t* c) {
-        cairo_move_to(c, cx - s * 0.45, cy - s * 0.14);
-        cairo_line_to(c, cx - s * 0.25, cy - s * 0.14);
-        cairo_line_to(c, cx + s * 0.02, cy - s * 0.4);
-        cairo_line_to(c, cx + s * 0.02, cy + s * 0.4);
-        cairo_line_to(c, cx - s * 0.25, cy + s * 0.14);
-        cairo_line_to(c, cx - s * 0.45, cy + s * 0.14);
-        cairo_close_path(c);
-    }, 0, true);
+    whiteGlyph(
+        cr,
+        [=](cairo_t* c) {
+            cairo_move_to(c, cx - s * 0.45, cy - s * 0.14);
+            cairo_line_to(c, cx - s * 0.25, cy - s * 0.14);
+            cairo_line_to(c, cx + s * 0.02, cy - s * 0.4);
+            cairo_line_to(c, cx + s * 0.02, cy + s * 0.4);
+            cairo_line_to(c, cx - s * 0.25, cy + s * 0.14);
+            cairo_line_to(c, cx - s * 0.45, cy + s * 0.14);
+            cairo_close_path(c);
+        },
+        0, true);
     if (waves) {
-        whiteGlyph(cr, [=](cairo_t* c) {
-            cairo_new_sub_path(c);
-            cairo_arc(c, cx + s * 0.02, cy, s * 0.22, -0.8, 0.8);
-            cairo_new_sub_path(c);
-            cairo_arc(c, cx + s * 0.02, cy, s * 0.42, -0.8, 0.8);
-        }, s * 0.09, false);
+        whiteGlyph(
+            cr,
+            [=](cairo_t* c) {
+                cairo_new_sub_path(c);
+                cairo_arc(c, cx + s * 0.02, cy, s * 0.22, -0.8, 0.8);
+                cairo_new_sub_path(c);
+                cairo_arc(c, cx + s * 0.02, cy, s * 0.42, -0.8, 0.8);
+            },
+            s * 0.09, false);
     }
 }
 
@@ -314,24 +350,26 @@ void addButtons(std::vector<Picture>& out) {
     // The switches: the plain picture is off, the _s picture is on. btn_sound* is the music
     // switch and btn_music* the sound switch, as the start screen uses them.
     out.push_back({g + "btn_sound.png", 84, 88, [](Image& i) {
-                       roundButton(i, kGrey, false, [](cairo_t* cr, double cx, double cy, double s) {
-                           iconNote(cr, cx, cy, s);
-                           offBar(cr, cx, cy, s);
-                       });
+                       roundButton(i, kGrey, false,
+                                   [](cairo_t* cr, double cx, double cy, double s) {
+                                       iconNote(cr, cx, cy, s);
+                                       offBar(cr, cx, cy, s);
+                                   });
                    }});
-    out.push_back({g + "btn_sound_s.png", 84, 88, [](Image& i) {
-                       roundButton(i, kTeal, false, iconNote);
-                   }});
+    out.push_back(
+        {g + "btn_sound_s.png", 84, 88, [](Image& i) { roundButton(i, kTeal, false, iconNote); }});
     out.push_back({g + "btn_music.png", 84, 88, [](Image& i) {
-                       roundButton(i, kGrey, false, [](cairo_t* cr, double cx, double cy, double s) {
-                           iconSpeaker(cr, cx, cy, s, false);
-                           offBar(cr, cx, cy, s);
-                       });
+                       roundButton(i, kGrey, false,
+                                   [](cairo_t* cr, double cx, double cy, double s) {
+                                       iconSpeaker(cr, cx, cy, s, false);
+                                       offBar(cr, cx, cy, s);
+                                   });
                    }});
     out.push_back({g + "btn_music_s.png", 84, 88, [](Image& i) {
-                       roundButton(i, kOrange, false, [](cairo_t* cr, double cx, double cy, double s) {
-                           iconSpeaker(cr, cx, cy, s, true);
-                       });
+                       roundButton(i, kOrange, false,
+                                   [](cairo_t* cr, double cx, double cy, double s) {
+                                       iconSpeaker(cr, cx, cy, s, true);
+                                   });
                    }});
 
     both(out, g + "img_bomb", 104, 108, [](Image& i, bool s) {
@@ -351,14 +389,14 @@ void addButtons(std::vector<Picture>& out) {
     });
 
     const std::string p = "images/pause/";
-    both(out, p + "btnMenu", 180, 86, [](Image& i, bool s) { pill(i, "菜单", kOrange, s, iconHome); });
+    both(out, p + "btnMenu", 180, 86,
+         [](Image& i, bool s) { pill(i, "菜单", kOrange, s, iconHome); });
     both(out, p + "btnRestart", 180, 86,
          [](Image& i, bool s) { pill(i, "重玩", kBlue, s, iconRestart); });
     both(out, p + "btnContinue", 180, 86,
          [](Image& i, bool s) { pill(i, "继续", kGreen, s, iconPlay); });
     // The end-of-run board offers another run in words of its own.
-    both(out, p + "btnAgain", 180, 86,
-         [](Image& i, bool s) { pill(i, "再来一局", kPink, s); });
+    both(out, p + "btnAgain", 180, 86, [](Image& i, bool s) { pill(i, "再来一局", kPink, s); });
 }
 
 }  // namespace assetgen

@@ -31,7 +31,9 @@ Image::~Image() {
     cairo_surface_destroy(surface_);
 }
 
-void setColor(cairo_t* cr, Rgb c, double alpha) { cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha); }
+void setColor(cairo_t* cr, Rgb c, double alpha) {
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha);
+}
 
 void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
     r = std::min({r, w / 2, h / 2});
@@ -86,8 +88,7 @@ void heartPath(cairo_t* cr, double cx, double cy, double s) {
     cairo_move_to(cr, cx, cy + s * 0.92);
     cairo_curve_to(cr, cx - s * 0.35, cy + s * 0.62, cx - s * 1.0, cy + s * 0.22, cx - s * 0.98,
                    cy - s * 0.3);
-    cairo_curve_to(cr, cx - s * 0.96, cy - s * 0.82, cx - s * 0.3, cy - s * 1.0, cx,
-                   cy - s * 0.52);
+    cairo_curve_to(cr, cx - s * 0.96, cy - s * 0.82, cx - s * 0.3, cy - s * 1.0, cx, cy - s * 0.52);
     cairo_curve_to(cr, cx + s * 0.3, cy - s * 1.0, cx + s * 0.96, cy - s * 0.82, cx + s * 0.98,
                    cy - s * 0.3);
     cairo_curve_to(cr, cx + s * 1.0, cy + s * 0.22, cx + s * 0.35, cy + s * 0.62, cx,
@@ -290,7 +291,8 @@ PangoLayout* makeLayout(cairo_t* cr, const std::string& text, const TextStyle& s
     pango_font_description_free(fd);
     if (style.spacing != 0) {
         PangoAttrList* attrs = pango_attr_list_new();
-        pango_attr_list_insert(attrs, pango_attr_letter_spacing_new(int(style.spacing * PANGO_SCALE)));
+        pango_attr_list_insert(attrs,
+                               pango_attr_letter_spacing_new(int(style.spacing * PANGO_SCALE)));
         pango_layout_set_attributes(layout, attrs);
         pango_attr_list_unref(attrs);
     }

@@ -17,8 +17,12 @@ struct Rgb {
 
 Rgb hex(uint32_t rgb);
 Rgb mix(Rgb a, Rgb b, double t);
-inline Rgb lighten(Rgb c, double t) { return mix(c, {1, 1, 1}, t); }
-inline Rgb darken(Rgb c, double t) { return mix(c, {0, 0, 0}, t); }
+inline Rgb lighten(Rgb c, double t) {
+    return mix(c, {1, 1, 1}, t);
+}
+inline Rgb darken(Rgb c, double t) {
+    return mix(c, {0, 0, 0}, t);
+}
 
 // An ARGB32 picture with its drawing context; pixels start fully transparent.
 class Image {
@@ -70,8 +74,8 @@ void sparkle(cairo_t* cr, double cx, double cy, double size, double alpha = 1.0)
 void boxBlur(cairo_surface_t* surface, int radius);
 
 struct TextStyle {
-    double size = 40;      // font size in pixels
-    Rgb top{1, 1, 1};      // fill gradient, top to bottom
+    double size = 40;  // font size in pixels
+    Rgb top{1, 1, 1};  // fill gradient, top to bottom
     Rgb bottom{1, 1, 1};
     Rgb outline{0.3, 0.1, 0.1};
     double outlineWidth = 0;  // 0: no outline

@@ -39,8 +39,7 @@ void writeContactSheet(const Library& lib, const std::string& path) {
     double x = kPad, y = kPad, rowH = 0;
     for (const std::string& name : lib.order) {
         const Image& img = lib.get(name);
-        const double scale =
-            std::min(1.0, kMaxThumb / std::max(img.width(), img.height()));
+        const double scale = std::min(1.0, kMaxThumb / std::max(img.width(), img.height()));
         const double w = std::max(img.width() * scale, 150.0), h = img.height() * scale + kLabel;
         if (x + w > kSheetWidth - kPad) {
             x = kPad;

@@ -52,10 +52,19 @@ void timeVeil(Image& img) {
         double x, y;
         const int edge = i % 4;
         const double in = rnd() * 30;
-        if (edge == 0) { x = t * w; y = in; }
-        else if (edge == 1) { x = t * w; y = h - in; }
-        else if (edge == 2) { x = in; y = t * h; }
-        else { x = w - in; y = t * h; }
+        if (edge == 0) {
+            x = t * w;
+            y = in;
+        } else if (edge == 1) {
+            x = t * w;
+            y = h - in;
+        } else if (edge == 2) {
+            x = in;
+            y = t * h;
+        } else {
+            x = w - in;
+            y = t * h;
+        }
         snowflake(cr, x, y, 5 + rnd() * 9, 0.55 + rnd() * 0.35);
     }
     // a faint clock face in the middle: time is what froze
@@ -156,8 +165,8 @@ void bombFrame(Image& img, int frame) {
                 const double am = (a0 + a1) / 2 - 2 * M_PI / lumps;
                 const double bulge = radius * 1.32;
                 cairo_curve_to(k, c + bulge * std::cos(am - 0.25), c + bulge * std::sin(am - 0.25),
-                               c + bulge * std::cos(am + 0.25), c + bulge * std::sin(am + 0.25),
-                               x0, y0);
+                               c + bulge * std::cos(am + 0.25), c + bulge * std::sin(am + 0.25), x0,
+                               y0);
             }
             cairo_close_path(k);
         };
@@ -194,24 +203,42 @@ std::string snowPlist() {
     // At most 500 particles (the level page's batch node holds 500), emitted along the whole
     // top edge from the centre of it, so the x spread is half the screen width.
     const Entry e[] = {
-        {"maxParticles", 220},           {"duration", -1},
-        {"emissionRate", 24},            {"particleLifespan", 8.5},
-        {"particleLifespanVariance", 1.5}, {"angle", 270},
-        {"angleVariance", 12},           {"speed", 150},
-        {"speedVariance", 50},           {"gravityx", 0},
-        {"gravityy", -8},                {"sourcePositionVariancex", 360},
-        {"sourcePositionVariancey", 0},  {"startParticleSize", 18},
-        {"startParticleSizeVariance", 10}, {"finishParticleSize", 14},
-        {"finishParticleSizeVariance", 8}, {"rotationStart", 0},
-        {"rotationStartVariance", 180},  {"rotationEnd", 180},
-        {"rotationEndVariance", 180},    {"startColorRed", 1},
-        {"startColorGreen", 1},          {"startColorBlue", 1},
-        {"startColorAlpha", 0.95},       {"startColorVarianceRed", 0},
-        {"startColorVarianceGreen", 0},  {"startColorVarianceBlue", 0},
-        {"startColorVarianceAlpha", 0.05}, {"finishColorRed", 1},
-        {"finishColorGreen", 1},         {"finishColorBlue", 1},
-        {"finishColorAlpha", 0.35},      {"finishColorVarianceRed", 0},
-        {"finishColorVarianceGreen", 0}, {"finishColorVarianceBlue", 0},
+        {"maxParticles", 220},
+        {"duration", -1},
+        {"emissionRate", 24},
+        {"particleLifespan", 8.5},
+        {"particleLifespanVariance", 1.5},
+        {"angle", 270},
+        {"angleVariance", 12},
+        {"speed", 150},
+        {"speedVariance", 50},
+        {"gravityx", 0},
+        {"gravityy", -8},
+        {"sourcePositionVariancex", 360},
+        {"sourcePositionVariancey", 0},
+        {"startParticleSize", 18},
+        {"startParticleSizeVariance", 10},
+        {"finishParticleSize", 14},
+        {"finishParticleSizeVariance", 8},
+        {"rotationStart", 0},
+        {"rotationStartVariance", 180},
+        {"rotationEnd", 180},
+        {"rotationEndVariance", 180},
+        {"startColorRed", 1},
+        {"startColorGreen", 1},
+        {"startColorBlue", 1},
+        {"startColorAlpha", 0.95},
+        {"startColorVarianceRed", 0},
+        {"startColorVarianceGreen", 0},
+        {"startColorVarianceBlue", 0},
+        {"startColorVarianceAlpha", 0.05},
+        {"finishColorRed", 1},
+        {"finishColorGreen", 1},
+        {"finishColorBlue", 1},
+        {"finishColorAlpha", 0.35},
+        {"finishColorVarianceRed", 0},
+        {"finishColorVarianceGreen", 0},
+        {"finishColorVarianceBlue", 0},
         {"finishColorVarianceAlpha", 0.1},
     };
     std::ostringstream o;
@@ -221,8 +248,10 @@ std::string snowPlist() {
       << "<plist version=\"1.0\">\n<dict>\n";
     for (const Entry& x : e) {
         o << "    <key>" << x.key << "</key>\n";
-        if (x.value == std::floor(x.value)) o << "    <integer>" << long(x.value) << "</integer>\n";
-        else o << "    <real>" << x.value << "</real>\n";
+        if (x.value == std::floor(x.value))
+            o << "    <integer>" << long(x.value) << "</integer>\n";
+        else
+            o << "    <real>" << x.value << "</real>\n";
     }
     o << "    <key>blendAdditive</key>\n    <false/>\n"
       << "    <key>textureFileName</key>\n    <string>snow.png</string>\n"
@@ -238,8 +267,8 @@ void addEffectPictures(std::vector<Picture>& out) {
 }
 
 void addSheets(std::vector<Sheet>& out) {
-    out.push_back({"effects/light2.png", "effects/light2.plist", "light2", 10, 112, 112, 5,
-                   lightFrame});
+    out.push_back(
+        {"effects/light2.png", "effects/light2.plist", "light2", 10, 112, 112, 5, lightFrame});
     out.push_back({"effects/bomb.png", "effects/bomb.plist", "bomb", 11, 180, 180, 4, bombFrame});
 }
 

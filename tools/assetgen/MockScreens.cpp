@@ -88,7 +88,9 @@ private:
     Image img_;
 };
 
-std::string item(int t) { return "images/items/item" + std::to_string(t) + ".png"; }
+std::string item(int t) {
+    return "images/items/item" + std::to_string(t) + ".png";
+}
 
 void startScreen(Screen& s, bool panelOpen) {
     s.put("images/game/bg_main.jpg", 360, 640);
@@ -166,8 +168,8 @@ void levelScreen(Screen& s, const Library& lib) {
                        : "images/game/card_3.png",
                   x, y, 0, 0);
             if (!open) continue;
-            s.digits("images/game/image_num_400x40.png", 40, 40, std::to_string(index + 1),
-                     x + 88, y + 104);
+            s.digits("images/game/image_num_400x40.png", 40, 40, std::to_string(index + 1), x + 88,
+                     y + 104);
             const int n = stars[index];
             const double sx = x + 88, sy = y + 32;
             if (n >= 3) s.put("images/game/img_level_star.png", sx + 47, sy, 0.5, 0.5, 1, 14);
@@ -277,9 +279,10 @@ void writeMockScreens(const Library& lib, const std::string& folder) {
         levelScreen(s, lib);
         s.save(folder, "level.png");
     }
-    const std::pair<const char*, void (*)(Screen&)> boards[] = {
-        {"result.png", resultBoard}, {"pause.png", pauseBoard}, {"lost.png", lostBoard},
-        {"over.png", overBoard}};
+    const std::pair<const char*, void (*)(Screen&)> boards[] = {{"result.png", resultBoard},
+                                                                {"pause.png", pauseBoard},
+                                                                {"lost.png", lostBoard},
+                                                                {"over.png", overBoard}};
     for (const auto& [name, draw] : boards) {
         Screen s(lib);
         gameScreen(s, std::string(name) == "over.png");

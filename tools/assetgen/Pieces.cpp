@@ -14,18 +14,22 @@ struct CandyLook {
 
 // Red, yellow, green, blue, purple; the shapes carry the difference where the hues do not.
 const CandyLook kCandy[5] = {
-    {hex(0xff8a8a), hex(0xe8283a), hex(0x8c0f1e)},
-    {hex(0xfff2a0), hex(0xffc21a), hex(0xb86e00)},
-    {hex(0xb6f58a), hex(0x3fbf3a), hex(0x1c6b1e)},
-    {hex(0x9fd8ff), hex(0x2b7fe0), hex(0x123f8a)},
+    {hex(0xff8a8a), hex(0xe8283a), hex(0x8c0f1e)}, {hex(0xfff2a0), hex(0xffc21a), hex(0xb86e00)},
+    {hex(0xb6f58a), hex(0x3fbf3a), hex(0x1c6b1e)}, {hex(0x9fd8ff), hex(0x2b7fe0), hex(0x123f8a)},
     {hex(0xe8b0ff), hex(0xa346d6), hex(0x55207a)},
 };
 
 void candyPath(cairo_t* cr, int type, double cx, double cy, double s) {
     switch (type) {
-        case 0: circlePath(cr, cx, cy, s * 0.455); break;
-        case 1: softStarPath(cr, cx, cy + s * 0.03, s * 0.5, s * 0.3, 5); break;
-        case 2: roundedRect(cr, cx - s * 0.41, cy - s * 0.41, s * 0.82, s * 0.82, s * 0.2); break;
+        case 0:
+            circlePath(cr, cx, cy, s * 0.455);
+            break;
+        case 1:
+            softStarPath(cr, cx, cy + s * 0.03, s * 0.5, s * 0.3, 5);
+            break;
+        case 2:
+            roundedRect(cr, cx - s * 0.41, cy - s * 0.41, s * 0.82, s * 0.82, s * 0.2);
+            break;
         case 3: {
             cairo_new_sub_path(cr);
             for (int i = 0; i < 6; ++i) {
@@ -35,7 +39,9 @@ void candyPath(cairo_t* cr, int type, double cx, double cy, double s) {
             cairo_close_path(cr);
             break;
         }
-        default: heartPath(cr, cx, cy + s * 0.02, s * 0.47); break;
+        default:
+            heartPath(cr, cx, cy + s * 0.02, s * 0.47);
+            break;
     }
 }
 
@@ -93,8 +99,10 @@ void candyPattern(cairo_t* cr, int type, double cx, double cy, double s, const C
                 cairo_line_to(cr, cx + r1 * std::cos(a0), cy + r1 * std::sin(a0));
                 cairo_close_path(cr);
                 const double shade[] = {0.35, 0.1, -0.15, -0.3, -0.1, 0.2};
-                if (shade[i] > 0) setColor(cr, {1, 1, 1}, shade[i]);
-                else setColor(cr, {0, 0, 0.1}, -shade[i]);
+                if (shade[i] > 0)
+                    setColor(cr, {1, 1, 1}, shade[i]);
+                else
+                    setColor(cr, {0, 0, 0.1}, -shade[i]);
                 cairo_fill(cr);
             }
             cairo_new_sub_path(cr);
@@ -260,12 +268,15 @@ void drawWandIcon(cairo_t* cr, int w, int h, double cx, double cy, double s) {
     cairo_save(cr);
     cairo_translate(cr, cx, cy);
     cairo_rotate(cr, M_PI / 4.5);
-    auto stick = [&](cairo_t* c) { roundedRect(c, -s * 0.045, -s * 0.1, s * 0.09, s * 0.55, s * 0.04); };
+    auto stick = [&](cairo_t* c) {
+        roundedRect(c, -s * 0.045, -s * 0.1, s * 0.09, s * 0.55, s * 0.04);
+    };
     softShadow(cr, w, h, stick, 0, s * 0.03, s * 0.04, 0.5);
     stick(cr);
     linear(cr, -s * 0.045, 0, s * 0.045, 0, hex(0x5a4a8a), hex(0x20183a));
     cairo_fill(cr);
-    for (int i = 0; i < 3; ++i) cairo_rectangle(cr, -s * 0.05, s * (0.05 + i * 0.12), s * 0.1, s * 0.04);
+    for (int i = 0; i < 3; ++i)
+        cairo_rectangle(cr, -s * 0.05, s * (0.05 + i * 0.12), s * 0.1, s * 0.04);
     setColor(cr, hex(0xf5f0ff));
     cairo_fill(cr);
     cairo_restore(cr);
@@ -364,7 +375,8 @@ void drawCoinIcon(cairo_t* cr, int w, int h, double cx, double cy, double s) {
     setColor(cr, hex(0xa86a00));
     cairo_fill(cr);
     circlePath(cr, cx, cy, r);
-    radial(cr, cx, cy, r * 0.1, cx - r * 0.35, cy - r * 0.4, r * 1.05, hex(0xfff7c0), hex(0xf0a800));
+    radial(cr, cx, cy, r * 0.1, cx - r * 0.35, cy - r * 0.4, r * 1.05, hex(0xfff7c0),
+           hex(0xf0a800));
     cairo_fill(cr);
     circlePath(cr, cx, cy, r * 0.8);
     cairo_set_line_width(cr, s * 0.03);
@@ -417,10 +429,9 @@ void drawGoldStar(cairo_t* cr, int w, int h, double cx, double cy, double outer)
 void addPieces(std::vector<Picture>& out) {
     constexpr int kPiece = 88;
     for (int t = 0; t < 5; ++t) {
-        out.push_back({"images/items/item" + std::to_string(t) + ".png", kPiece, kPiece,
-                       [t](Image& img) {
-                           drawCandy(img.cr(), img.width(), img.height(), t, 44, 44, 88);
-                       }});
+        out.push_back(
+            {"images/items/item" + std::to_string(t) + ".png", kPiece, kPiece,
+             [t](Image& img) { drawCandy(img.cr(), img.width(), img.height(), t, 44, 44, 88); }});
     }
     out.push_back({"images/items/item5.png", kPiece, kPiece, [](Image& img) {
                        drawHammerIcon(img.cr(), img.width(), img.height(), 46, 47, 84);

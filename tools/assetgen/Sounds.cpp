@@ -15,10 +15,24 @@ constexpr double kPeakDb = -1.0, kRmsDb = -15.0;
 
 Audio click() {
     Track t(1, 0.09);
-    play(t, {.start = 0, .length = 0.05, .f0 = 1500, .f1 = 700, .wave = Wave::Sine, .gain = 0.8,
-             .attack = 0.001, .decay = 0.018, .release = 0.02});
-    play(t, {.start = 0, .length = 0.03, .f0 = 3000, .f1 = 2200, .wave = Wave::Triangle,
-             .gain = 0.25, .attack = 0.0005, .decay = 0.008, .release = 0.01});
+    play(t, {.start = 0,
+             .length = 0.05,
+             .f0 = 1500,
+             .f1 = 700,
+             .wave = Wave::Sine,
+             .gain = 0.8,
+             .attack = 0.001,
+             .decay = 0.018,
+             .release = 0.02});
+    play(t, {.start = 0,
+             .length = 0.03,
+             .f0 = 3000,
+             .f1 = 2200,
+             .wave = Wave::Triangle,
+             .gain = 0.25,
+             .attack = 0.0005,
+             .decay = 0.008,
+             .release = 0.01});
     noiseBurst(t, 0, 0.012, 0.3, 2000, 9000, 0.0005, 0.003);
     return finish(t, kPeakDb, kRmsDb);
 }
@@ -26,10 +40,26 @@ Audio click() {
 Audio pop() {
     // a bubble: a quick upward chirp with a wet tail
     Track t(1, 0.16);
-    play(t, {.start = 0, .length = 0.07, .f0 = 320, .f1 = 980, .glide = 0.05, .wave = Wave::Sine,
-             .gain = 0.9, .attack = 0.002, .decay = 0.045, .release = 0.04});
-    play(t, {.start = 0.012, .length = 0.05, .f0 = 900, .f1 = 1800, .glide = 0.04,
-             .wave = Wave::Sine, .gain = 0.3, .attack = 0.002, .decay = 0.03, .release = 0.03});
+    play(t, {.start = 0,
+             .length = 0.07,
+             .f0 = 320,
+             .f1 = 980,
+             .glide = 0.05,
+             .wave = Wave::Sine,
+             .gain = 0.9,
+             .attack = 0.002,
+             .decay = 0.045,
+             .release = 0.04});
+    play(t, {.start = 0.012,
+             .length = 0.05,
+             .f0 = 900,
+             .f1 = 1800,
+             .glide = 0.04,
+             .wave = Wave::Sine,
+             .gain = 0.3,
+             .attack = 0.002,
+             .decay = 0.03,
+             .release = 0.03});
     noiseBurst(t, 0, 0.01, 0.35, 1500, 7000, 0.0005, 0.003, 0, 2);
     return finish(t, kPeakDb, kRmsDb);
 }
@@ -38,21 +68,53 @@ Audio boom() {
     // bomb and hammer: a crack, then a low thump that rolls away
     Track t(1, 1.1);
     noiseBurst(t, 0, 0.05, 0.9, 800, 9000, 0.001, 0.012, 0, 3);
-    play(t, {.start = 0, .length = 0.6, .f0 = 140, .f1 = 38, .glide = 0.45, .wave = Wave::Sine,
-             .gain = 1.0, .attack = 0.003, .decay = 0.28, .release = 0.2});
+    play(t, {.start = 0,
+             .length = 0.6,
+             .f0 = 140,
+             .f1 = 38,
+             .glide = 0.45,
+             .wave = Wave::Sine,
+             .gain = 1.0,
+             .attack = 0.003,
+             .decay = 0.28,
+             .release = 0.2});
     noiseBurst(t, 0.005, 1.05, 0.8, 30, 700, 0.01, 0.3, 0, 4);
-    play(t, {.start = 0, .length = 0.25, .f0 = 70, .f1 = 45, .wave = Wave::Triangle, .gain = 0.5,
-             .attack = 0.002, .decay = 0.15, .release = 0.1});
+    play(t, {.start = 0,
+             .length = 0.25,
+             .f0 = 70,
+             .f1 = 45,
+             .wave = Wave::Triangle,
+             .gain = 0.5,
+             .attack = 0.002,
+             .decay = 0.15,
+             .release = 0.1});
     return finish(t, kPeakDb, kRmsDb);
 }
 
 Audio miss() {
     // a dull wooden "bonk" that falls: nothing popped
     Track t(1, 0.32);
-    play(t, {.start = 0, .length = 0.12, .f0 = 420, .f1 = 330, .wave = Wave::Square, .gain = 0.35,
-             .attack = 0.002, .decay = 0.06, .release = 0.05, .harmonics = 5, .brightness = 0.5});
-    play(t, {.start = 0.11, .length = 0.16, .f0 = 300, .f1 = 220, .wave = Wave::Square,
-             .gain = 0.35, .attack = 0.002, .decay = 0.09, .release = 0.06, .harmonics = 5,
+    play(t, {.start = 0,
+             .length = 0.12,
+             .f0 = 420,
+             .f1 = 330,
+             .wave = Wave::Square,
+             .gain = 0.35,
+             .attack = 0.002,
+             .decay = 0.06,
+             .release = 0.05,
+             .harmonics = 5,
+             .brightness = 0.5});
+    play(t, {.start = 0.11,
+             .length = 0.16,
+             .f0 = 300,
+             .f1 = 220,
+             .wave = Wave::Square,
+             .gain = 0.35,
+             .attack = 0.002,
+             .decay = 0.09,
+             .release = 0.06,
+             .harmonics = 5,
              .brightness = 0.5});
     return finish(t, kPeakDb, kRmsDb);
 }
@@ -83,12 +145,31 @@ Audio lostTrombone() {
     Track t(1, 2.3);
     const double notes[] = {62, 61, 60};
     for (int i = 0; i < 3; ++i)
-        play(t, {.start = i * 0.36, .length = 0.3, .f0 = midiHz(notes[i]), .wave = Wave::Saw,
-                 .gain = 0.4, .attack = 0.03, .decay = 0.4, .sustain = 0.6, .release = 0.06,
-                 .harmonics = 10, .brightness = 0.45});
-    play(t, {.start = 1.08, .length = 1.0, .f0 = midiHz(59), .f1 = midiHz(58), .wave = Wave::Saw,
-             .gain = 0.42, .attack = 0.04, .decay = 0.8, .sustain = 0.5, .release = 0.15,
-             .vibratoHz = 6, .vibratoDepth = 0.5, .harmonics = 10, .brightness = 0.45});
+        play(t, {.start = i * 0.36,
+                 .length = 0.3,
+                 .f0 = midiHz(notes[i]),
+                 .wave = Wave::Saw,
+                 .gain = 0.4,
+                 .attack = 0.03,
+                 .decay = 0.4,
+                 .sustain = 0.6,
+                 .release = 0.06,
+                 .harmonics = 10,
+                 .brightness = 0.45});
+    play(t, {.start = 1.08,
+             .length = 1.0,
+             .f0 = midiHz(59),
+             .f1 = midiHz(58),
+             .wave = Wave::Saw,
+             .gain = 0.42,
+             .attack = 0.04,
+             .decay = 0.8,
+             .sustain = 0.5,
+             .release = 0.15,
+             .vibratoHz = 6,
+             .vibratoDepth = 0.5,
+             .harmonics = 10,
+             .brightness = 0.45});
     return finish(t, kPeakDb, kRmsDb);
 }
 
@@ -112,8 +193,16 @@ Audio magic() {
     const double scale[] = {72, 76, 79, 83, 84, 88, 91, 96};
     for (int i = 0; i < 8; ++i) bell(t, i * 0.07, midiHz(scale[i]), 0.8, 0.22, 4.0, 1.5);
     noiseBurst(t, 0.05, 1.3, 0.12, 6000, 14000, 0.3, 0.4, 0, 5);
-    play(t, {.start = 0, .length = 1.0, .f0 = midiHz(60), .f1 = midiHz(72), .glide = 0.6,
-             .wave = Wave::Triangle, .gain = 0.15, .attack = 0.2, .decay = 0.6, .sustain = 0.4,
+    play(t, {.start = 0,
+             .length = 1.0,
+             .f0 = midiHz(60),
+             .f1 = midiHz(72),
+             .glide = 0.6,
+             .wave = Wave::Triangle,
+             .gain = 0.15,
+             .attack = 0.2,
+             .decay = 0.6,
+             .sustain = 0.4,
              .release = 0.4});
     return finish(t, kPeakDb, kRmsDb);
 }
@@ -121,15 +210,39 @@ Audio magic() {
 // Ready-go: a rising "ready" while the sign swings in, then a bright "go" chord as it swings out.
 Audio readyGo() {
     Track t(1, 1.5);
-    play(t, {.start = 0.0, .length = 0.18, .f0 = midiHz(72), .wave = Wave::Square, .gain = 0.25,
-             .attack = 0.005, .decay = 0.2, .sustain = 0.5, .release = 0.05, .harmonics = 7,
+    play(t, {.start = 0.0,
+             .length = 0.18,
+             .f0 = midiHz(72),
+             .wave = Wave::Square,
+             .gain = 0.25,
+             .attack = 0.005,
+             .decay = 0.2,
+             .sustain = 0.5,
+             .release = 0.05,
+             .harmonics = 7,
              .brightness = 0.6});
-    play(t, {.start = 0.4, .length = 0.18, .f0 = midiHz(72), .wave = Wave::Square, .gain = 0.25,
-             .attack = 0.005, .decay = 0.2, .sustain = 0.5, .release = 0.05, .harmonics = 7,
+    play(t, {.start = 0.4,
+             .length = 0.18,
+             .f0 = midiHz(72),
+             .wave = Wave::Square,
+             .gain = 0.25,
+             .attack = 0.005,
+             .decay = 0.2,
+             .sustain = 0.5,
+             .release = 0.05,
+             .harmonics = 7,
              .brightness = 0.6});
     for (double n : {84.0, 88.0, 91.0})
-        play(t, {.start = 0.8, .length = 0.45, .f0 = midiHz(n), .wave = Wave::Square, .gain = 0.18,
-                 .attack = 0.005, .decay = 0.4, .sustain = 0.4, .release = 0.2, .harmonics = 7,
+        play(t, {.start = 0.8,
+                 .length = 0.45,
+                 .f0 = midiHz(n),
+                 .wave = Wave::Square,
+                 .gain = 0.18,
+                 .attack = 0.005,
+                 .decay = 0.4,
+                 .sustain = 0.4,
+                 .release = 0.2,
+                 .harmonics = 7,
                  .brightness = 0.6});
     bell(t, 0.8, midiHz(96), 0.6, 0.2);
     return finish(t, kPeakDb, kRmsDb);
@@ -140,16 +253,41 @@ Audio fanfare() {
     Track t(1, 2.6);
     const double run[] = {67, 72, 76, 79};
     for (int i = 0; i < 4; ++i)
-        play(t, {.start = i * 0.13, .length = 0.12, .f0 = midiHz(run[i]), .wave = Wave::Saw,
-                 .gain = 0.3, .attack = 0.01, .decay = 0.2, .sustain = 0.6, .release = 0.05,
-                 .harmonics = 14, .brightness = 0.6});
+        play(t, {.start = i * 0.13,
+                 .length = 0.12,
+                 .f0 = midiHz(run[i]),
+                 .wave = Wave::Saw,
+                 .gain = 0.3,
+                 .attack = 0.01,
+                 .decay = 0.2,
+                 .sustain = 0.6,
+                 .release = 0.05,
+                 .harmonics = 14,
+                 .brightness = 0.6});
     for (double n : {72.0, 76.0, 79.0, 84.0})
-        play(t, {.start = 0.55, .length = 1.2, .f0 = midiHz(n), .wave = Wave::Saw, .gain = 0.2,
-                 .attack = 0.02, .decay = 0.9, .sustain = 0.5, .release = 0.6, .vibratoHz = 5,
-                 .vibratoDepth = 0.1, .harmonics = 14, .brightness = 0.6});
+        play(t, {.start = 0.55,
+                 .length = 1.2,
+                 .f0 = midiHz(n),
+                 .wave = Wave::Saw,
+                 .gain = 0.2,
+                 .attack = 0.02,
+                 .decay = 0.9,
+                 .sustain = 0.5,
+                 .release = 0.6,
+                 .vibratoHz = 5,
+                 .vibratoDepth = 0.1,
+                 .harmonics = 14,
+                 .brightness = 0.6});
     for (int i = 0; i < 6; ++i) bell(t, 0.55 + i * 0.09, midiHz(84 + (i % 3) * 4), 0.9, 0.12);
-    play(t, {.start = 0.55, .length = 1.3, .f0 = midiHz(48), .wave = Wave::Triangle, .gain = 0.3,
-             .attack = 0.01, .decay = 1.0, .sustain = 0.4, .release = 0.5});
+    play(t, {.start = 0.55,
+             .length = 1.3,
+             .f0 = midiHz(48),
+             .wave = Wave::Triangle,
+             .gain = 0.3,
+             .attack = 0.01,
+             .decay = 1.0,
+             .sustain = 0.4,
+             .release = 0.5});
     return finish(t, kPeakDb, kRmsDb);
 }
 

@@ -5,14 +5,18 @@
 
 namespace assetgen::synth {
 
-double midiHz(double note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
+double midiHz(double note) {
+    return 440.0 * std::pow(2.0, (note - 69) / 12.0);
+}
 
 float Noise::next() {
     state = state * 1664525u + 1013904223u;
     return float((state >> 8) / double(1 << 23) - 1.0);
 }
 
-OnePole::OnePole(double cutoffHz) { a = 1.0 - std::exp(-2 * M_PI * cutoffHz / kRate); }
+OnePole::OnePole(double cutoffHz) {
+    a = 1.0 - std::exp(-2 * M_PI * cutoffHz / kRate);
+}
 
 float OnePole::low(float x) {
     y += a * (x - y);
@@ -37,8 +41,7 @@ float Biquad::run(float x) {
     return float(y);
 }
 
-Track::Track(int ch, double seconds, bool w)
-    : Track(ch, size_t(seconds * kRate + 0.5), w) {}
+Track::Track(int ch, double seconds, bool w) : Track(ch, size_t(seconds * kRate + 0.5), w) {}
 
 Track::Track(int ch, size_t n, bool w) : channels(ch), frames(n), wrap(w), data(n * ch, 0.f) {}
 
@@ -59,7 +62,8 @@ namespace {
 
 double waveAt(Wave w, double phase, double hz, int harmonics, double brightness) {
     switch (w) {
-        case Wave::Sine: return std::sin(2 * M_PI * phase);
+        case Wave::Sine:
+            return std::sin(2 * M_PI * phase);
         case Wave::Triangle: {
             const double p = phase - std::floor(phase);
             return p < 0.5 ? 4 * p - 1 : 3 - 4 * p;
@@ -104,23 +108,26 @@ void play(Track& t, const Note& n) {
                                     std::min(1.0, s / 0.15));
         phase += hz / kRate;
         double env;
-        if (s < n.attack) env = s / n.attack;
-        else env = n.sustain + (1 - n.sustain) * std::exp(-(s - n.attack) / std::max(1e-4, n.decay));
+        if (s < n.attack)
+            env = s / n.attack;
+        else
+            env = n.sustain + (1 - n.sustain) * std::exp(-(s - n.attack) / std::max(1e-4, n.decay));
         if (s > n.length) env *= std::max(0.0, 1 - (s - n.length) / std::max(1e-4, n.release));
         const float v = float(waveAt(n.wave, phase, hz, n.harmonics, n.brightness) * env * n.gain);
         t.add(first + i, v * pl, v * pr);
     }
 }
 
-void bell(Track& t, double start, double hz, double length, double gain, double ratio,
-          double index, double pan) {
+void bell(Track& t, double start, double hz, double length, double gain, double ratio, double index,
+          double pan) {
     const size_t first = t.at(start), count = size_t(length * kRate);
     float pl, pr;
     panGains(pan, pl, pr);
     for (size_t i = 0; i < count; ++i) {
         const double s = double(i) / kRate;
         const double env = std::min(1.0, s / 0.002) * std::exp(-s * 4.0 / length);
-        const double mod = index * std::exp(-s * 6.0 / length) * std::sin(2 * M_PI * hz * ratio * s);
+        const double mod =
+            index * std::exp(-s * 6.0 / length) * std::sin(2 * M_PI * hz * ratio * s);
         const float v = float(std::sin(2 * M_PI * hz * s + mod) * env * gain);
         t.add(first + i, v * pl, v * pr);
     }
@@ -142,15 +149,15 @@ void noiseBurst(Track& t, double start, double length, double gain, double lowHz
     }
 }
 
-void voice(Track& t, double start, double length, double pitch0, double pitch1, Vowel v0,
-           Vowel v1, double gain) {
+void voice(Track& t, double start, double length, double pitch0, double pitch1, Vowel v0, Vowel v1,
+           double gain) {
     const size_t first = t.at(start), count = size_t(length * kRate);
     Biquad f[3];
     double phase = 0;
     for (size_t i = 0; i < count; ++i) {
         const double s = double(i) / kRate, k = s / length;
-        const double hz = pitch0 * std::pow(pitch1 / pitch0, k) *
-                          (1 + 0.012 * std::sin(2 * M_PI * 5.5 * s));
+        const double hz =
+            pitch0 * std::pow(pitch1 / pitch0, k) * (1 + 0.012 * std::sin(2 * M_PI * 5.5 * s));
         phase += hz / kRate;
         // glottal-like source: harmonics falling at 12 dB per octave
         double src = 0;
@@ -164,8 +171,8 @@ void voice(Track& t, double start, double length, double pitch0, double pitch1, 
             f[1].bandPass(v0.f2 + (v1.f2 - v0.f2) * e, 7);
             f[2].bandPass(v0.f3 + (v1.f3 - v0.f3) * e, 9);
         }
-        const double out = f[0].run(float(src)) + 0.6 * f[1].run(float(src)) +
-                           0.25 * f[2].run(float(src));
+        const double out =
+            f[0].run(float(src)) + 0.6 * f[1].run(float(src)) + 0.25 * f[2].run(float(src));
         const double env = std::min(1.0, s / 0.03) * std::min(1.0, (length - s) / 0.08);
         t.add(first + i, float(out * env * gain));
     }

@@ -47,7 +47,7 @@ struct Note {
     double vibratoHz = 0, vibratoDepth = 0;  // depth in semitones
     int harmonics = 12;                      // for the band-limited square and saw
     double pan = 0;                          // -1 left .. 1 right (stereo buffers only)
-    double brightness = 1;  // harmonic roll-off: higher keeps more upper harmonics
+    double brightness = 1;                   // harmonic roll-off: higher keeps more upper harmonics
 };
 
 // A mono or stereo buffer; with wrap set, notes that run past the end continue at the start, so
@@ -74,8 +74,8 @@ void noiseBurst(Track& t, double start, double length, double gain, double lowHz
 struct Vowel {
     double f1, f2, f3;
 };
-void voice(Track& t, double start, double length, double pitch0, double pitch1, Vowel v0,
-           Vowel v1, double gain);
+void voice(Track& t, double start, double length, double pitch0, double pitch1, Vowel v0, Vowel v1,
+           double gain);
 // Circular feedback echo (keeps a loop seamless).
 void echo(Track& t, double delaySeconds, double feedback, double mix, int taps = 5);
 

@@ -92,7 +92,8 @@ void title(Image& img, const std::string& text, Rgb ribbon, double bannerX) {
     }
     auto band = [=](cairo_t* c) {
         cairo_move_to(c, x0 + 28, h * 0.16);
-        cairo_curve_to(c, x0 + bw * 0.35, h * 0.02, x0 + bw * 0.65, h * 0.02, x0 + bw - 28, h * 0.16);
+        cairo_curve_to(c, x0 + bw * 0.35, h * 0.02, x0 + bw * 0.65, h * 0.02, x0 + bw - 28,
+                       h * 0.16);
         cairo_line_to(c, x0 + bw - 28, h * 0.74);
         cairo_curve_to(c, x0 + bw * 0.65, h * 0.6, x0 + bw * 0.35, h * 0.6, x0 + 28, h * 0.74);
         cairo_close_path(c);
@@ -106,7 +107,7 @@ void title(Image& img, const std::string& text, Rgb ribbon, double bannerX) {
     cairo_set_line_width(cr, 3);
     setColor(cr, dark);
     cairo_stroke(cr);
-    TextStyle t = fitText(text, captionStyle(h * 0.46, darken(ribbon, 0.5)), bw - 90);
+    TextStyle t = fitText(text, captionStyle(h * 0.54, darken(ribbon, 0.5)), bw - 100);
     drawText(cr, text, bannerX, h * 0.4, t);
 }
 
@@ -188,7 +189,9 @@ void banHao(Image& img) {
 
 }  // namespace
 
-void drawLogo(Image& img) { logoPicture(img); }
+void drawLogo(Image& img) {
+    logoPicture(img);
+}
 
 void addTextPictures(std::vector<Picture>& out) {
     const std::string g = "images/game/", p = "images/pause/";

@@ -28,8 +28,10 @@ void writeAll(const Library& lib, const std::string& root) {
     for (const std::string& name : lib.order) {
         const Image& img = lib.get(name);
         const bool jpeg = name.size() > 4 && name.compare(name.size() - 4, 4, ".jpg") == 0;
-        if (jpeg) out.jpg(name, img);
-        else out.png(name, img);
+        if (jpeg)
+            out.jpg(name, img);
+        else
+            out.png(name, img);
     }
     for (const Sheet& s : lib.sheets) {
         const Image& img = lib.get(s.png);
@@ -59,12 +61,18 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
-        if (a == "--out") outDir = value();
-        else if (a == "--contact-sheet") sheet = value();
-        else if (a == "--mock") mockDir = value();
-        else if (a == "--font") font = value();
-        else if (a == "--sound-report") report = true;
-        else return usage();
+        if (a == "--out")
+            outDir = value();
+        else if (a == "--contact-sheet")
+            sheet = value();
+        else if (a == "--mock")
+            mockDir = value();
+        else if (a == "--font")
+            font = value();
+        else if (a == "--sound-report")
+            report = true;
+        else
+            return usage();
     }
     if (outDir.empty() && sheet.empty() && mockDir.empty() && !report) return usage();
     try {
