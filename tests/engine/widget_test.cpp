@@ -335,6 +335,9 @@ TEST_F(WidgetTest, LiquidRippleSwaysEveryVertexAndLoopsForever) {
     ASSERT_TRUE(shot.capture(drawn(f.grid.get())));
     EXPECT_EQ(shotAt(shot, 360, 100), (Color4B{255, 0, 0, 255}));
     EXPECT_EQ(shotAt(shot, 360, 130), kBlack);
+    // No seam between the cells: every pixel across the child is drawn.
+    for (int x = 170; x <= 550; ++x)
+        ASSERT_EQ(shotAt(shot, float(x), 100), (Color4B{255, 0, 0, 255})) << "x " << x;
     forever->stop();
 }
 

@@ -32,6 +32,9 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, bool makeCurrent) : ren
     if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
     fit_ = ShowAllFit::compute(float(w), float(h), kDesignWidth, kDesignHeight);
     if (renderer_) {
+        SDL_RendererInfo info;
+        snapToPixels_ =
+            SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
         white_ =
             SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
         const Uint32 opaqueWhite = 0xFFFFFFFF;
@@ -156,6 +159,10 @@ void SdlRenderDevice::drawTriangles(const DrawList& list, std::size_t firstIndex
             SDL_Vertex& m = mapped_[i];
             m.position.x = mapping_.ox + v.pos.x * mapping_.sx;
             m.position.y = mapping_.oy + (kDesignHeight - v.pos.y) * mapping_.sy;
+            if (snapToPixels_) {
+                m.position.x = std::round(m.position.x);
+                m.position.y = std::round(m.position.y);
+            }
             m.color = SDL_Color{v.color.r, v.color.g, v.color.b, v.color.a};
             m.tex_coord.x = v.uv.x;
             m.tex_coord.y = v.uv.y;

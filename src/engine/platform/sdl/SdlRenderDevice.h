@@ -65,6 +65,9 @@ private:
     std::vector<SDL_Vertex> mapped_;
     bool mappedValid_ = false;
     bool premultipliedSupported_ = true;
+    // The software renderer leaves one-pixel gaps between triangles that share an edge at a
+    // fraction of a pixel (the rippling grid showed them); on whole pixels it does not.
+    bool snapToPixels_ = false;
     // Plain colour is drawn as white texture tinted: the software renderer ignores the blend
     // mode of untextured triangles, and the two paths then blend alike.
     SDL_Texture* white_ = nullptr;
