@@ -160,8 +160,8 @@ void Director::reset() {
     animating_ = true;
     endRequested_ = false;
     ended_ = false;
-    scheduler_.beginTick(0);
-    actions_.beginTick(0);
+    scheduler_.restartCount();
+    actions_.restartCount();
     AutoreleasePool::instance().drain();
 }
 

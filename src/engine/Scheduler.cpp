@@ -22,6 +22,11 @@ bool nodeActive(const Node* node) {
 
 }  // namespace
 
+void Scheduler::restartCount() {
+    tick_ = 0;
+    for (auto& t : timers_) t->firstTick = std::min<uint64_t>(t->firstTick, 1);
+}
+
 void Scheduler::scheduleUpdate(Node* node) {
     if (node->updateScheduled_) return;
     node->updateScheduled_ = true;

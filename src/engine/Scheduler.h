@@ -29,6 +29,9 @@ public:
     // The tick now being run (or the last one run, between ticks); set by the director.
     void beginTick(uint64_t tick) { tick_ = tick; }
     uint64_t currentTick() const { return tick_; }
+    // The tick count starts again from 0 (a new run): whatever waits for a later tick of the
+    // old count waits for the first tick of the new one instead.
+    void restartCount();
 
     void scheduleUpdate(Node* node);
     void unscheduleUpdate(Node* node);

@@ -7,6 +7,15 @@
 
 namespace engine {
 
+void ActionManager::restartCount() {
+    tick_ = 0;
+    for (Node* node : nodes_) {
+        if (!node) continue;
+        for (auto& a : node->actions_)
+            if (a) a->firstTick_ = std::min<uint64_t>(a->firstTick_, 1);
+    }
+}
+
 void ActionManager::addAction(Action* action, Node* target) {
     if (!action || !target) return;
     if (action->getTarget()) return;  // already running somewhere

@@ -16,6 +16,8 @@ class Node;
 class ActionManager {
 public:
     void beginTick(uint64_t tick) { tick_ = tick; }
+    // See Scheduler::restartCount.
+    void restartCount();
 
     void addAction(Action* action, Node* target);
     void removeAction(Action* action);

@@ -6,10 +6,9 @@
 
 #include "engine/action/Action.h"
 #include "engine/core/Ref.h"
+#include "engine/resource/SpriteFrameCache.h"
 
 namespace engine {
-
-class SpriteFrame;
 
 class Animation : public Ref {
 public:
