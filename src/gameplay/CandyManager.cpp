@@ -6,12 +6,16 @@
 #include "data/GameManager.h"
 #include "data/SavedKeys.h"
 #include "engine/action/CallFunc.h"
+#include "engine/action/DelayTime.h"
 #include "engine/action/FadeTo.h"
+#include "engine/action/JumpTo.h"
 #include "engine/action/MoveBy.h"
 #include "engine/action/Sequence.h"
 #include "engine/scene/LabelAtlas.h"
+#include "engine/scene/Sprite.h"
 #include "engine/store/KeyValueStore.h"
 #include "frame/DLog.h"
+#include "frame/FrameAnim.h"
 #include "frame/GlobalFunc.h"
 #include "gameplay/Candy.h"
 #include "gameplay/GameEffects.h"
@@ -67,6 +71,8 @@ bool CandyManager::init() {
 
 void CandyManager::setLayer(LayerGame* layer) {
     layer_ = layer;
+    // A bomb whose scene went away mid-explosion never refilled; a new game starts with it ready.
+    bIsFinishReset = true;
     ++gameSerial_;
     labelsInFlight_ = 0;
 }
@@ -172,7 +178,8 @@ void CandyManager::onPressCandy(ActionSprite* sprite, engine::Touch*, engine::Ev
             excuteSkillGoldCoin(piece);
             break;
         case kTypeColorBomb:
-            break;
+            excuteSkillColorBomb(piece);
+            return;
         default:
             return;
     }
@@ -338,6 +345,93 @@ void CandyManager::excuteSkillTime(Candy* piece) {
 
 void CandyManager::excuteSkillGoldCoin(Candy* piece) {
     flyScoreToTotal(kGoldCoinPoints, piece->getPosition());
+}
+
+void CandyManager::excuteSkillColorBomb(Candy* piece) {
+    int colour = mostCommonCandyType();
+    // The bomb goes first, so it is never one of the pieces it pops nor counted in the box when the
+    // refill is worked out.
+    endItem(piece);
+    if (colour < 0) return;
+    vectorCandysGroup.clear();
+    for (const auto& c : vectorCandys)
+        if (c->getiType() == unsigned(colour)) pushCandyGroupToVector(c.get());
+    bombCandysGroup();
+}
+
+int CandyManager::mostCommonCandyType() const {
+    int counts[kCandyLast + 1] = {};
+    for (const auto& c : vectorCandys)
+        if (isCandyType(c->getiType())) ++counts[c->getiType()];
+    int best = -1;
+    for (int t = 0; t <= int(kCandyLast); ++t)
+        if (counts[t] > 0 && (best < 0 || counts[t] > counts[best])) best = t;
+    return best;
+}
+
+// --- skills --------------------------------------------------------------------------------------
+
+void CandyManager::clearAllCandys() {
+    setbIsFinishReset(false);
+    // Everything goes without a burst, a point or a sound.
+    std::vector<engine::RefPtr<Candy>> all = vectorCandys;
+    for (const auto& c : all) c->removeFromParent();
+    release();
+    addEffectsBomb();
+}
+
+void CandyManager::addEffectsBomb() {
+    if (!layer_) return;
+    uint64_t serial = gameSerial_;
+    auto* after = engine::CallFuncN::create([this, serial](engine::Node* explosion) {
+        if (serial == gameSerial_) resetCandys(explosion);
+    });
+    engine::Sprite* explosion = createFrameAnimOnce("effects/bomb.plist", "effects/bomb.png",
+                                                    "bomb%d.png", 0, 11, 0.1f, after);
+    if (!explosion) {
+        // Without its sheet the box still refills when the explosion would have ended.
+        layer_->runAction(engine::Sequence::create(
+            {engine::DelayTime::create(1.1f), engine::CallFunc::create([this, serial] {
+                 if (serial == gameSerial_) resetCandys(nullptr);
+             })}));
+        return;
+    }
+    explosion->setScale(4.0f);
+    explosion->setPosition({engine::kDesignWidth / 2, engine::kDesignHeight / 2});
+    layer_->addChild(explosion, 999);
+}
+
+void CandyManager::resetCandys(engine::Node* explosion) {
+    if (explosion) explosion->removeFromParent();
+    addCandys();
+    setbIsFinishReset(true);
+}
+
+void CandyManager::excuteSkillStick() {
+    if (bIsBorning) return;
+    int n = sizeOfVectorCandys();
+    if (n == 0) return;
+    for (int i = 0; i < 5; ++i)
+        flyStickToCandy(vectorCandys[std::size_t(GlobalFunc::getRand(0, n - 1))].get());
+}
+
+void CandyManager::flyStickToCandy(Candy* piece) {
+    if (!layer_ || !piece) return;
+    engine::Sprite* icon = engine::Sprite::create(Candy::imageForType(kTypeHammer));
+    if (!icon) return;
+    icon->setPosition(layer_->getSkillStickPosition());
+    layer_->addChild(icon, kLabelZ);
+    engine::RefPtr<Candy> target(piece);
+    uint64_t serial = gameSerial_;
+    icon->runAction(
+        engine::Sequence::create({engine::JumpTo::create(0.5f, piece->getPosition(), 50, 1),
+                                  engine::CallFunc::create([this, target, serial] {
+                                      // A target popped, swept by the bomb or left behind by its
+                                      // game is not touched.
+                                      if (serial == gameSerial_ && holds(target.get()))
+                                          target->changeType(kTypeHammer);
+                                  }),
+                                  engine::RemoveSelf::create()}));
 }
 
 void CandyManager::addEffectTime(Candy* piece) {

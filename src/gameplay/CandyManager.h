@@ -79,11 +79,23 @@ public:
 
     void addEffectParticleBomb(int type, engine::Vec2 position);
 
+    // Skills.
+    void clearAllCandys();
+    void addEffectsBomb();
+    void resetCandys(engine::Node* explosion);
+    void excuteSkillStick();
+    void flyStickToCandy(Candy* piece);
+
     // Items.
     void excuteSkillStick(Candy* piece);
     void excuteSkillTime(Candy* piece);
     void excuteSkillGoldCoin(Candy* piece);
     void addEffectTime(Candy* piece);
+    // The colour bomb (type 8): every candy of the colour the box holds most of pops, each as in
+    // a group; the bomb itself only vanishes. Ties go to the lower colour.
+    void excuteSkillColorBomb(Candy* piece);
+    // The candy colour most pieces in the box have, or none for a box without candies.
+    int mostCommonCandyType() const;
 
     // Score labels of the current game still on their way to the scoreboard.
     int getLabelsInFlight() const { return labelsInFlight_; }

@@ -9,6 +9,10 @@
 #include "engine/Director.h"
 #include "engine/action/CallFunc.h"
 #include "engine/action/DelayTime.h"
+#include "engine/action/FadeTo.h"
+#include "engine/action/LiquidRipple.h"
+#include "engine/action/MoveBy.h"
+#include "engine/action/RepeatForever.h"
 #include "engine/action/RotateBy.h"
 #include "engine/action/ScaleTo.h"
 #include "engine/action/Sequence.h"
@@ -22,6 +26,7 @@
 #include "engine/resource/SpriteFrameCache.h"
 #include "engine/resource/TextureCache.h"
 #include "engine/scene/LabelAtlas.h"
+#include "engine/scene/NodeGrid.h"
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -52,8 +57,10 @@ constexpr const char* kDigits250 = "images/game/image_num_250x35.png";
 enum Sound {
     kMusicGame = 2,
     kSoundClick = 3,
+    kSoundBombOrHammer = 4,
     kSoundLostA = 9,
     kSoundLostB = 10,
+    kSoundMagic = 12,
     kSoundReadyGo = 17,
     kSoundWon = 21,
 };
@@ -272,21 +279,107 @@ void LayerGame::initTimeBar() {
 }
 
 void LayerGame::initBtnSkill() {
-    // The skill bar; its counters are what the playing state refreshes.
-    auto counter = [&](uint32_t n, float x) {
-        engine::LabelAtlas* l = digits(num(n), "images/game/image_num_400x55.png", 40, 55);
-        if (!l) return l;
-        l->setAnchorPoint({0, 0.5f});
-        l->setScale(0.7f);
-        l->setPosition({x, 50});
-        addChild(l, 1100);
-        return l;
+    addSprite(this, "images/game/frame_down.png", {W / 2 - 150, 10}, 1000, {0.5f, 0});
+    // The buttons and counters ripple together: the bar draws them through a grid.
+    engine::NodeGrid* bar = engine::NodeGrid::create();
+    if (!bar) return;
+    struct Skill {
+        const char* normal;
+        const char* pressed;
+        float x;
+        void (LayerGame::*handler)(engine::Node*, engine::Touch*, engine::Event*);
+        float countX;
+        engine::LabelAtlas** label;
+        uint32_t count;
     };
     GameManager* profile = GameManager::getInstance();
-    addSprite(this, "images/game/frame_down.png", {W / 2 - 150, 10}, 1000, {0.5f, 0});
-    labelCountBomb = counter(profile->getiCountBomb(), W / 2 - 260);
-    labelCountMagic = counter(profile->getiCountMagic(), W / 2 - 130);
-    labelCountStick = counter(profile->getiCountStick(), W / 2 - 5);
+    const Skill skills[] = {
+        {"images/game/img_bomb.png", "images/game/img_bomb_s.png", W / 2 - 280,
+         &LayerGame::onSkillBomb, W / 2 - 260, &labelCountBomb, profile->getiCountBomb()},
+        {"images/game/img_magic.png", "images/game/img_magic_s.png", W / 2 - 150,
+         &LayerGame::onSkillMagic, W / 2 - 130, &labelCountMagic, profile->getiCountMagic()},
+        {"images/game/img_stick.png", "images/game/img_stick_s.png", W / 2 - 25,
+         &LayerGame::onSkillStick, W / 2 - 5, &labelCountStick, profile->getiCountStick()},
+    };
+    for (const Skill& k : skills) {
+        if (ImageButton* b = ImageButton::create(k.normal, k.pressed, nullptr)) {
+            b->setPosition({k.x, 90});
+            b->addTouchEventListener(k.handler, this);
+            bar->addChild(b);
+        }
+    }
+    for (const Skill& k : skills) {
+        engine::LabelAtlas* l = digits(num(k.count), "images/game/image_num_400x55.png", 40, 55);
+        if (!l) continue;
+        l->setAnchorPoint({0, 0.5f});
+        l->setScale(0.7f);
+        l->setPosition({k.countX, 50});
+        bar->addChild(l);
+        *k.label = l;
+    }
+    bar->runAction(engine::RepeatForever::create(engine::LiquidRipple::create(5, {10, 10}, 3, 3)));
+    bar->setPosition({0, -150});
+    addChild(bar, 1100);
+    bar->runAction(engine::Sequence::create(
+        {engine::DelayTime::create(0.8f), engine::MoveTo::create(0.2f, {0, 0})}));
+}
+
+// --- skills ----------------------------------------------------------------------------------
+
+bool LayerGame::skillsOpen() const {
+    // The ready-go sign, a pause and a finished game spend nothing.
+    return iGameState == kStatePlaying && candyManager != nullptr;
+}
+
+void LayerGame::onSkillBomb(engine::Node*, engine::Touch*, engine::Event*) {
+    if (!skillsOpen() || !candyManager->getbIsFinishReset()) return;
+    GameManager* profile = GameManager::getInstance();
+    if (profile->getCountBomb() == 0) {
+        AudioManager::getInstance()->playSound(kSoundClick, false);
+        return;
+    }
+    profile->subCountBomb();
+    candyManager->clearAllCandys();
+    AudioManager::getInstance()->playSound(kSoundBombOrHammer, false);
+}
+
+void LayerGame::onSkillMagic(engine::Node*, engine::Touch*, engine::Event*) {
+    if (!skillsOpen() || bIsTimePause) return;
+    GameManager* profile = GameManager::getInstance();
+    if (profile->getCountMagic() == 0) {
+        AudioManager::getInstance()->playSound(kSoundClick, false);
+        return;
+    }
+    profile->subCountMagic();
+    addEffectMagic();
+    AudioManager::getInstance()->playSound(kSoundMagic, false);
+}
+
+void LayerGame::onSkillStick(engine::Node*, engine::Touch*, engine::Event*) {
+    if (!skillsOpen()) return;
+    GameManager* profile = GameManager::getInstance();
+    if (profile->getCountStick() == 0) {
+        AudioManager::getInstance()->playSound(kSoundClick, false);
+        return;
+    }
+    profile->subCountStick();
+    candyManager->excuteSkillStick();
+    AudioManager::getInstance()->playSound(kSoundBombOrHammer, false);
+}
+
+void LayerGame::addEffectMagic() {
+    setbIsTimePause(true);
+    engine::Sprite* frost = addSprite(this, "images/game/timeEffect.png", {W / 2, H / 2}, 5001);
+    auto* thaw = engine::CallFunc::create([this] { setbIsTimePause(false); });
+    if (!frost) {
+        runAction(engine::Sequence::create({engine::DelayTime::create(3.5f), thaw}));
+        return;
+    }
+    frost->setTag(kTagMagic);
+    frost->setScale(2.5f);
+    frost->runAction(
+        engine::Sequence::create({engine::DelayTime::create(3.0f), engine::FadeOut::create(0.5f),
+                                  thaw, engine::RemoveSelf::create()}));
 }
 
 // --- the physics box -------------------------------------------------------------------------
@@ -436,7 +529,10 @@ engine::Vec2 LayerGame::getScoreBoardPosition() const {
 }
 
 engine::Vec2 LayerGame::getSkillStickPosition() const {
-    return labelCountStick ? labelCountStick->getPosition() : engine::Vec2{W / 2 - 5, 50};
+    if (!labelCountStick || !labelCountStick->getParent()) return {W / 2 - 5, 50};
+    // The counter sits in the sliding bar; the icons fly in the layer's space.
+    return convertToNodeSpace(
+        labelCountStick->getParent()->convertToWorldSpace(labelCountStick->getPosition()));
 }
 
 float LayerGame::getTimeBarPercentage() const {
@@ -507,6 +603,14 @@ void LayerGame::decideResult() {
         std::string starKey = SavedKeys::levelStar(iPassIndex);
         int saved = store.getIntegerForKey(starKey, 0);
         store.setIntegerForKey(starKey, starsToKeep(saved, iStars));
+        // Three stars for the first time: one of each skill. Stars never go down, so once a level.
+        if (iStars == 3 && saved < 3) {
+            GameManager* profile = GameManager::getInstance();
+            profile->addCountBomb(1);
+            profile->addCountMagic(1);
+            profile->addCountStick(1);
+            bSkillGift = true;
+        }
         AudioManager::getInstance()->playSound(kSoundWon, false);
     }
     DLog::d("level over, stars", iStars);

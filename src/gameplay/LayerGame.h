@@ -37,6 +37,7 @@ public:
     };
     static constexpr int kTagInScene = 801;
     static constexpr int kTagReadyGo = 1111;
+    static constexpr int kTagMagic = 811;
 
     // What the screens put after play; each is called once, with the layer still on the stage.
     struct Flow {
@@ -106,6 +107,15 @@ public:
     bool isResultDecided() const { return bResultDecided; }
     bool isLevelWon() const { return bLevelWon; }
     int getStars() const { return iStars; }
+    // Whether this result gave one bomb, one magic wand and one hammer (a level's first three
+    // stars).
+    bool gaveSkillGift() const { return bSkillGift; }
+
+    // The skill buttons' handlers; they act only while the game is in play.
+    void onSkillBomb(engine::Node* button, engine::Touch* touch, engine::Event* event);
+    void onSkillMagic(engine::Node* button, engine::Touch* touch, engine::Event* event);
+    void onSkillStick(engine::Node* button, engine::Touch* touch, engine::Event* event);
+    void addEffectMagic();
 
     void update(float dt) override;
     void onEnter() override;
@@ -127,6 +137,7 @@ protected:
     void initPhysics();
     void initTimeBar();
     void initBtnSkill();
+    bool skillsOpen() const;
     void initManager();
     void initAllCandy();
     void addEffectReadyGo();
@@ -168,6 +179,7 @@ protected:
     bool bResultDecided = false;
     bool bLevelWon = false;
     int iStars = 0;
+    bool bSkillGift = false;
     engine::RefPtr<engine::EventListener> touchRecorder_;
     engine::RefPtr<engine::EventListener> contactListener_;
 };

@@ -1,0 +1,316 @@
+// Skills (bomb, magic wand, hammer) and items (hammer, time, gold coin, colour bomb) in play.
+#include <set>
+
+#include "engine/resource/TextureCache.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/TransitionFade.h"
+#include "gameplay/GameHarness.h"
+#include "gameplay/GameRules.h"
+
+using engine::Vec2;
+using namespace gamerules;
+
+namespace {
+
+constexpr float kFloorY = 162 + 45;
+const Vec2 kBombButton{360 - 280, 90};
+const Vec2 kMagicButton{360 - 150, 90};
+const Vec2 kStickButton{360 - 25, 90};
+
+int spritesShowing(engine::Node* layer, const std::string& file) {
+    engine::Texture* t = engine::TextureCache::getInstance().addImage(file);
+    int n = 0;
+    for (const auto& c : layer->getChildren()) {
+        auto* s = dynamic_cast<engine::Sprite*>(c.get());
+        n += s && !dynamic_cast<Candy*>(s) && s->getTexture() == t;
+    }
+    return n;
+}
+
+}  // namespace
+
+class SkillsItems : public GameHarness {
+protected:
+    LayerGame* play(uint32_t mode = LayerGame::kModeLevel) {
+        LayerGame* layer = start(mode, 0);
+        manager()->setiCDTimeBorn(100000);
+        return layer;
+    }
+};
+
+// --- skills ------------------------------------------------------------------------------------
+
+TEST_F(SkillsItems, BombClearsRefillsAfterItsExplosionAndRefusesASecondForFree) {
+    GameManager::getInstance()->setiCountBomb(2);
+    LayerGame* layer = play();
+    manager()->setiScoreTotal(350);
+    audio()->clear();
+    tap(kBombButton);
+    EXPECT_EQ(GameManager::getInstance()->getiCountBomb(), 1u);
+    EXPECT_EQ(store().getIntegerForKey("count_bomb", -1), 1);
+    EXPECT_EQ(manager()->sizeOfVectorCandys(), 0);
+    EXPECT_EQ(countEffect(4), 1);
+    EXPECT_EQ(countEffect(16), 0) << "the bomb pops nothing";
+
+    tick(30);
+    tap(kBombButton);
+    EXPECT_EQ(GameManager::getInstance()->getiCountBomb(), 1u) << "refused during the explosion";
+    EXPECT_EQ(countEffect(4), 1);
+    EXPECT_EQ(countEffect(3), 0);
+
+    int ticks = 31;
+    while (manager()->sizeOfVectorCandys() == 0 && ticks < 200) {
+        tick();
+        ++ticks;
+    }
+    EXPECT_NEAR(ticks, 66, 1) << "eleven frames of 0.1 s";
+    EXPECT_EQ(manager()->sizeOfVectorCandys(), 36);
+    EXPECT_TRUE(manager()->getbIsFinishReset());
+    tick(60);
+    EXPECT_EQ(manager()->getiScoreTotal(), 350u);
+    (void)layer;
+}
+
+TEST_F(SkillsItems, ASkillWithNoCountClicksAndCostsNothing) {
+    GameManager::getInstance()->setiCountBomb(0);
+    GameManager::getInstance()->setiCountMagic(0);
+    GameManager::getInstance()->setiCountStick(0);
+    LayerGame* layer = play();
+    audio()->clear();
+    for (Vec2 b : {kBombButton, kMagicButton, kStickButton}) tap(b);
+    EXPECT_EQ(countEffect(3), 3);
+    EXPECT_EQ(manager()->sizeOfVectorCandys(), 36);
+    EXPECT_FALSE(layer->getbIsTimePause());
+}
+
+TEST_F(SkillsItems, TheWandHoldsTheBarThreeAndAHalfSecondsAndRefusesASecond) {
+    GameManager::getInstance()->setiCountMagic(2);
+    LayerGame* layer = play();
+    tap(kMagicButton);
+    ASSERT_TRUE(layer->getbIsTimePause());
+    EXPECT_EQ(GameManager::getInstance()->getiCountMagic(), 1u);
+    float bar = layer->getTimeBarPercentage();
+    tick(100);
+    tap(kMagicButton);
+    EXPECT_EQ(GameManager::getInstance()->getiCountMagic(), 1u);
+    EXPECT_EQ(countEffect(12), 1);
+    int ticks = 101;
+    while (layer->getbIsTimePause() && ticks < 400) {
+        tick();
+        ++ticks;
+    }
+    EXPECT_NEAR(ticks, 210, 1);
+    EXPECT_FLOAT_EQ(layer->getTimeBarPercentage(), bar);
+    tick(10);
+    EXPECT_LT(layer->getTimeBarPercentage(), bar);
+    EXPECT_EQ(layer->getChildByTag(LayerGame::kTagMagic), nullptr);
+}
+
+TEST_F(SkillsItems, TheWandHoldsEndlessBatches) {
+    GameManager::getInstance()->setiCountMagic(1);
+    LayerGame* layer = play(LayerGame::kModeEndless);
+    manager()->setiCDTimeBorn(30);
+    layer->addEffectMagic();
+    int before = manager()->sizeOfVectorCandys();
+    tick(200);
+    EXPECT_EQ(manager()->sizeOfVectorCandys(), before);
+    EXPECT_EQ(manager()->getiCDTimeBorn(), 30) << "the countdown waits where it stood";
+}
+
+TEST_F(SkillsItems, TheHammerSendsFiveIconsThatTurnTheirTargetsIntoHammers) {
+    GameManager::getInstance()->setiCountStick(1);
+    LayerGame* layer = play();
+    clearBox();
+    std::vector<Candy*> pieces = {put(0, {200, kFloorY}), put(1, {400, kFloorY}),
+                                  put(2, {600, kFloorY})};
+    tick(2);
+    tap(kStickButton);
+    EXPECT_EQ(spritesShowing(layer, "images/items/item5.png"), 5);
+    EXPECT_EQ(GameManager::getInstance()->getiCountStick(), 0u);
+    tick(32);
+    EXPECT_EQ(spritesShowing(layer, "images/items/item5.png"), 0);
+    int hammers = 0;
+    for (Candy* c : pieces) {
+        if (c->getiType() == kTypeHammer) {
+            ++hammers;
+            EXPECT_EQ(c->lightCount(), 1);
+        } else {
+            EXPECT_EQ(c->lightCount(), 0);
+        }
+    }
+    EXPECT_GE(hammers, 1);
+    EXPECT_EQ(manager()->sizeOfVectorCandys(), 3);
+}
+
+TEST_F(SkillsItems, AHammerIconWhoseTargetIsGoneTouchesNothing) {
+    GameManager::getInstance()->setiCountStick(1);
+    play();
+    clearBox();
+    for (int i = 0; i < 3; ++i) put(4, {200.0f + 90 * i, kFloorY});
+    tick(2);
+    tap(kStickButton);
+    tap({200, kFloorY});  // the whole group pops under the flying icons
+    tick(40);
+    for (const auto& c : manager()->getVectorCandys()) EXPECT_NE(c->getiType(), kTypeHammer);
+}
+
+TEST_F(SkillsItems, SkillsSpendNothingInAPausedOrFinishedGame) {
+    GameManager::getInstance()->setiCountBomb(1);
+    GameManager::getInstance()->setiCountMagic(1);
+    GameManager::getInstance()->setiCountStick(1);
+    LayerGame* layer = play();
+    layer->pauseGame();
+    layer->onSkillBomb(nullptr, nullptr, nullptr);
+    layer->onSkillMagic(nullptr, nullptr, nullptr);
+    layer->onSkillStick(nullptr, nullptr, nullptr);
+    layer->resumeGame();
+    layer->setTimeBarPercentage(0.001f);
+    tick(2);
+    for (Vec2 b : {kBombButton, kMagicButton, kStickButton}) tap(b);
+    EXPECT_EQ(GameManager::getInstance()->getiCountBomb(), 1u);
+    EXPECT_EQ(GameManager::getInstance()->getiCountMagic(), 1u);
+    EXPECT_EQ(GameManager::getInstance()->getiCountStick(), 1u);
+}
+
+TEST_F(SkillsItems, ANewGameMayBombAgainAfterTheLastLeftMidExplosion) {
+    GameManager::getInstance()->setiCountBomb(3);
+    play();
+    tap(kBombButton);
+    ASSERT_FALSE(manager()->getbIsFinishReset());
+    engine::Scene* next = LayerGame::createScene();
+    director().replaceScene(next);
+    LayerGame* second = layerOf(next);
+    for (int i = 0; i < 600 && second->getGameState() != LayerGame::kStatePlaying; ++i) tick();
+    EXPECT_TRUE(manager()->getbIsFinishReset());
+    EXPECT_EQ(manager()->sizeOfVectorCandys(), 36) << "the old explosion refills nothing";
+    tap(kBombButton);
+    EXPECT_EQ(GameManager::getInstance()->getiCountBomb(), 1u);
+}
+
+// --- items -------------------------------------------------------------------------------------
+
+TEST_F(SkillsItems, AHammerItemTakesItsReachAndAHammerInItDoesNotReachFurther) {
+    LayerGame* layer = play();
+    clearBox();
+    put(kTypeHammer, {300, kFloorY});
+    put(kTypeHammer, {400, kFloorY});
+    Candy* far = put(1, {570, kFloorY});  // 270 from the first, 170 from the second
+    tick(2);
+    audio()->clear();
+    tap({300, kFloorY});
+    EXPECT_EQ(countEffect(16), 2);
+    EXPECT_TRUE(manager()->holds(far));
+    tick(62);
+    EXPECT_EQ(manager()->getiScoreTotal(), 100u);
+    (void)layer;
+}
+
+TEST_F(SkillsItems, TheTimeItemGivesBackWholePercentsUpToFull) {
+    struct Case {
+        float bar;
+        float after;
+    };
+    const Case cases[] = {{50, 53}, {98.5f, 100}, {0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bar);
+        SetUp();
+        LayerGame* layer = play();
+        clearBox();
+        Candy* item = put(kTypeTime, {360, 600});
+        layer->setTimeBarPercentage(c.bar);
+        tap({360, 600});
+        EXPECT_FALSE(manager()->holds(item)) << "gone from the list at once";
+        EXPECT_NEAR(std::max(0.0f, layer->getTimeBarPercentage()), c.after,
+                    layer->getfProgressPerDis() + 1e-3f);
+        EXPECT_EQ(spritesShowing(layer, "images/game/txt_addTime.png"), 1);
+        EXPECT_EQ(countEffect(16), 0);
+        TearDown();
+    }
+}
+
+TEST_F(SkillsItems, AGoldCoinGivesTwoHundredOneSecondLaterAndFiftyWhenSwept) {
+    struct Case {
+        bool swept;
+        uint32_t points;
+    };
+    for (Case c : {Case{false, 200}, Case{true, 100}}) {
+        SCOPED_TRACE(c.swept);
+        SetUp();
+        play();
+        clearBox();
+        put(kTypeGoldCoin, {300, kFloorY});
+        if (c.swept) put(kTypeHammer, {400, kFloorY});
+        tick(2);
+        tap(c.swept ? Vec2{400, kFloorY} : Vec2{300, kFloorY});
+        for (const auto& p : manager()->getVectorCandys())
+            EXPECT_NE(p->getiType(), kTypeGoldCoin) << "the coin is gone either way";
+        tick(58);
+        EXPECT_EQ(manager()->getiScoreTotal(), 0u);
+        tick(3);
+        EXPECT_EQ(manager()->getiScoreTotal(), c.points);
+        TearDown();
+    }
+}
+
+TEST_F(SkillsItems, TheColourBombPopsTheCommonestColourAndOnlyVanishesItself) {
+    play();
+    clearBox();
+    for (int i = 0; i < 4; ++i) put(2, {60.0f + 140 * i, kFloorY});  // apart: no group of their own
+    put(1, {100, 600});
+    put(1, {300, 600});
+    Candy* bomb = put(kTypeColorBomb, {600, 700});
+    tick(1);
+    audio()->clear();
+    tap(bomb->getPosition());
+    EXPECT_FALSE(manager()->holds(bomb));
+    EXPECT_EQ(countEffect(16), 4);
+    int left1 = 0, left2 = 0;
+    for (const auto& c : manager()->getVectorCandys()) {
+        left1 += c->getiType() == 1;
+        left2 += c->getiType() == 2 && c->getPosition().y < 1000;
+    }
+    EXPECT_GE(left1, 2);
+    EXPECT_EQ(left2, 0);
+    tick(62);
+    EXPECT_EQ(manager()->getiScoreTotal(), 200u);
+}
+
+TEST_F(SkillsItems, ItemsComeFromTheirDrawAndEndlessModeHasNoTimeItem) {
+    for (uint32_t mode : {uint32_t(LayerGame::kModeLevel), uint32_t(LayerGame::kModeEndless)}) {
+        SCOPED_TRACE(mode);
+        SetUp();
+        play(mode);
+        clearBox();
+        std::set<unsigned> seen;
+        for (int i = 0; i < 200; ++i) {
+            Candy* c = manager()->addProperty({360, 600});
+            ASSERT_NE(c, nullptr);
+            EXPECT_GE(c->lightCount(), 1);
+            seen.insert(c->getiType());
+        }
+        std::set<unsigned> want = {5, 7, 8};
+        if (mode == LayerGame::kModeLevel) want.insert(6);
+        EXPECT_EQ(seen, want);
+        TearDown();
+    }
+}
+
+TEST_F(SkillsItems, AFirstThreeStarsGivesOneOfEachSkillOnce) {
+    GameManager::getInstance()->setiCountBomb(0);
+    GameManager::getInstance()->setiCountMagic(0);
+    GameManager::getInstance()->setiCountStick(0);
+    for (int game = 0; game < 2; ++game) {
+        SCOPED_TRACE(game);
+        LayerGame* layer = play();
+        manager()->setiScoreTotal(layer->getiPassAimScore() * 2);
+        layer->setTimeBarPercentage(0.001f);
+        tick(2);
+        ASSERT_TRUE(layer->isResultDecided());
+        EXPECT_EQ(layer->getStars(), 3);
+        EXPECT_EQ(layer->gaveSkillGift(), game == 0);
+        EXPECT_EQ(GameManager::getInstance()->getiCountBomb(), 1u);
+        EXPECT_EQ(GameManager::getInstance()->getiCountMagic(), 1u);
+        EXPECT_EQ(GameManager::getInstance()->getiCountStick(), 1u);
+        director().reset();
+    }
+}
