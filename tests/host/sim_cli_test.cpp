@@ -92,6 +92,22 @@ TEST(SimCli, SixtyFramesReportTheSplash) {
     EXPECT_GT(light, samples * 8 / 10);
 }
 
+TEST(SimCli, SameSeedStartAndInputGiveTheSameDump) {
+    std::string dir = testenv::makeTempDir("sim-cli");
+    std::string input = dir + "/in.txt";
+    std::ofstream(input) << "100 down 200 500\n104 move 220 520\n108 up 220 520\n250 tilt 0.2 -0.9 0\n";
+    std::string dumps[2];
+    for (int i = 0; i < 2; ++i) {
+        std::string path = dir + "/d" + std::to_string(i) + ".json";
+        process::Result r = sim("--start level:0 --frames 300 --seed 99 --input " + quote(input) +
+                                " --autoplay greedy --dump " + quote(path));
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        dumps[i] = readFile(path);
+    }
+    EXPECT_EQ(dumps[0], dumps[1]);
+    EXPECT_NE(dumps[0].find("\"pieces\""), std::string::npos);
+}
+
 TEST(SimCli, AGameStartThatCannotBeMadeIsRefused) {
     process::Result r = sim("--start level:999 --frames 5");
     EXPECT_EQ(r.exitCode, 2) << r.err;

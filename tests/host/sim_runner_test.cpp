@@ -67,7 +67,10 @@ TEST(SimRunner, SameSeedAndInputSameDump) {
         SimRunner run(o, testenv::assetRoot());
         ASSERT_TRUE(run.start()) << run.error();
         run.runFrames(420);
+        // Within one process the tables load once, so only the first run logs their loading: the
+        // log is compared across processes (SimCli), the rest here.
         dump = run.dumpJson();
+        dump = dump.substr(0, dump.find("\"log\""));
     }
     EXPECT_EQ(dumps[0], dumps[1]);
     EXPECT_TRUE(has(dumps[0], "\"scene\": 1")) << "the start screen follows the splash";
