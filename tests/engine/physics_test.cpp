@@ -545,3 +545,22 @@ TEST_F(StageWorld, DirectorStepsTheWorldOncePerTickUnlessPaused) {
     ticks(1);
     EXPECT_NEAR(n->getPhysicsBody()->getVelocity().y, -898 * 31 * kDt, 0.05f);
 }
+
+// Endless mode keeps dropping five at a time; a box far past full (it holds about 90) squeezes
+// the pieces into each other but still lets none out.
+TEST_F(BoxWorld, OverfilledBoxStillHoldsEveryPiece) {
+    for (int i = 0; i < 6; ++i) {
+        for (int j = 0; j < 6; ++j) drop({90.0f + 110 * i, 900.0f - 90 * j});
+    }
+    std::mt19937 rng(99);
+    std::uniform_int_distribution<int> xs(10, 710);
+    for (int step = 0; step < 4500; ++step) {
+        if (pieces.size() < 130 && step % 30 == 0) {
+            for (int k = 0; k < 5; ++k) drop({float(xs(rng)), 1090});
+        }
+        world->step(kDt);
+        ASSERT_TRUE(allCentresInside()) << "at step " << step;
+    }
+    EXPECT_EQ(pieces.size(), 131u);
+    EXPECT_LT(worstIntrusion(), 5.0f);
+}
