@@ -80,7 +80,7 @@ void pill(Image& img, const std::string& text, const Palette& p, bool pressed,
     TextStyle t = buttonText(bh * 0.46, pressed ? pressedOf(p) : p);
     if (icon) {
         const double iconSize = bh * 0.62;
-        t = fitText(text, t, w - iconSize - bh * 0.9);
+        t = fitText(text, t, w - iconSize - bh * 0.6);
         const double tw = measureText(text, t).width;
         const double total = iconSize + tw + bh * 0.08;
         const double x0 = (w - total) / 2;
@@ -237,6 +237,27 @@ void iconRestart(cairo_t* cr, double cx, double cy, double s) {
         0, true);
 }
 
+void iconStar(cairo_t* cr, double cx, double cy, double s) {
+    cairo_surface_t* t = cairo_get_target(cr);
+    drawGoldStar(cr, cairo_image_surface_get_width(t), cairo_image_surface_get_height(t), cx,
+                 cy - s * 0.02, s * 0.5);
+}
+
+void iconInfinity(cairo_t* cr, double cx, double cy, double s) {
+    whiteGlyph(
+        cr,
+        [=](cairo_t* c) {
+            cairo_move_to(c, cx, cy);
+            cairo_curve_to(c, cx + s * 0.2, cy - s * 0.32, cx + s * 0.55, cy - s * 0.32,
+                           cx + s * 0.55, cy);
+            cairo_curve_to(c, cx + s * 0.55, cy + s * 0.32, cx + s * 0.2, cy + s * 0.32, cx, cy);
+            cairo_curve_to(c, cx - s * 0.2, cy - s * 0.32, cx - s * 0.55, cy - s * 0.32,
+                           cx - s * 0.55, cy);
+            cairo_curve_to(c, cx - s * 0.55, cy + s * 0.32, cx - s * 0.2, cy + s * 0.32, cx, cy);
+        },
+        s * 0.14, false);
+}
+
 void iconPlay(cairo_t* cr, double cx, double cy, double s) {
     whiteGlyph(
         cr,
@@ -333,9 +354,10 @@ void both(std::vector<Picture>& out, const std::string& stem, int w, int h,
 
 void addButtons(std::vector<Picture>& out) {
     const std::string g = "images/game/";
-    both(out, g + "btn_enter", 340, 124, [](Image& i, bool s) { pill(i, "闯关模式", kPink, s); });
+    both(out, g + "btn_enter", 340, 124,
+         [](Image& i, bool s) { pill(i, "闯关模式", kPink, s, iconStar); });
     both(out, g + "btn_end_start", 340, 124,
-         [](Image& i, bool s) { pill(i, "无尽模式", kBlue, s); });
+         [](Image& i, bool s) { pill(i, "无尽模式", kBlue, s, iconInfinity); });
     both(out, g + "btn_close", 96, 100,
          [](Image& i, bool s) { roundButton(i, kOrange, s, iconClose); });
     both(out, g + "btn_about", 96, 100,
