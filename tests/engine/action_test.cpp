@@ -312,3 +312,22 @@ TEST_F(DirectorTest, AnimateShowsEachFrameForItsTicks) {
     EXPECT_EQ(s->getNumberOfRunningActions(), 0u);
     EXPECT_EQ(s->getSpriteFrame(), frames[2]);  // stays on the last frame
 }
+
+TEST_F(DirectorTest, AnActionRunsOnOneNodeAtATime) {
+    Scene* scene = runScene();
+    Node* a = Node::create();
+    Node* b = Node::create();
+    scene->addChild(a);
+    scene->addChild(b);
+    RefPtr<Action> move(MoveBy::create(0.5f, Vec2(30, 0)));
+    a->runAction(move.get());
+    b->runAction(move.get());  // refused: it would step twice a tick
+    EXPECT_EQ(b->getNumberOfRunningActions(), 0u);
+    tick(30);
+    EXPECT_FLOAT_EQ(a->getPositionX(), 30);
+    EXPECT_FLOAT_EQ(b->getPositionX(), 0);
+    // Once it is over it may run again, elsewhere, from the start.
+    b->runAction(move.get());
+    tick(30);
+    EXPECT_FLOAT_EQ(b->getPositionX(), 30);
+}

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/action/Action.h"
+#include "engine/core/Log.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -18,7 +19,11 @@ void ActionManager::restartCount() {
 
 void ActionManager::addAction(Action* action, Node* target) {
     if (!action || !target) return;
-    if (action->getTarget()) return;  // already running somewhere
+    if (action->getTarget()) {
+        // One action steps one node; running it twice would step it twice a tick.
+        logLine("ActionManager: an action that is already running cannot be run again (clone it)");
+        return;
+    }
     RefPtr<Action> keep(action);
     action->firstTick_ = tick_ + 1;
     target->actions_.emplace_back(action);

@@ -239,7 +239,9 @@ void Node::removeFromParentAndCleanup(bool cleanup) {
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
     RefPtr<Node> keep(this);
-    while (!children_.empty()) detachChild(children_.size() - 1, cleanup);
+    // The children there are now; what their exit handlers add stays.
+    std::vector<RefPtr<Node>> kids = children_;
+    for (auto& c : kids) removeChild(c.get(), cleanup);
 }
 
 void Node::cleanup() {
