@@ -564,3 +564,17 @@ TEST_F(BoxWorld, OverfilledBoxStillHoldsEveryPiece) {
     EXPECT_EQ(pieces.size(), 131u);
     EXPECT_LT(worstIntrusion(), 5.0f);
 }
+
+TEST(PhysicsBodyTest, BodyKeepsItsStateWhenItsWorldGoes) {
+    RefPtr<PhysicsBody> ball = PhysicsBody::createCircle(10);
+    {
+        RefPtr<PhysicsWorld> world = PhysicsWorld::create();
+        ball->setPosition({100, 500});
+        world->addBody(ball.get());
+        for (int i = 0; i < 30; ++i) world->step(kDt);
+        AutoreleasePool::instance().drain();
+    }
+    EXPECT_EQ(ball->getWorld(), nullptr);
+    EXPECT_LT(ball->getPosition().y, 450);
+    EXPECT_NEAR(ball->getVelocity().y, -980 * 30 * kDt, 0.05f);
+}

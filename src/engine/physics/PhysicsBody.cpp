@@ -197,6 +197,14 @@ void PhysicsBody::moveTo(Vec2 position, float rotation) {
     if (dynamic_) b2_->SetAwake(true);
 }
 
+void PhysicsBody::keepState() {
+    if (!b2_) return;
+    position_ = b2units::toUnits(b2_->GetPosition());
+    rotation_ = b2units::toDegrees(b2_->GetAngle());
+    velocity_ = b2units::toUnits(b2_->GetLinearVelocity());
+    angularVelocity_ = b2units::toDegrees(b2_->GetAngularVelocity());
+}
+
 void PhysicsBody::refreshBox2d() {
     if (!b2_) return;
     const b2BodyType type = dynamic_ ? b2_dynamicBody : b2_staticBody;

@@ -107,6 +107,8 @@ private:
     // change is kept and made when the step ends. True when it was put off.
     bool deferWhileLocked();
     void refreshBox2d();
+    // Copies what Box2D holds into the body, before the two part.
+    void keepState();
 
     std::vector<Shape> shapes_;
     PhysicsMaterial material_;

@@ -97,9 +97,11 @@ PhysicsWorld::PhysicsWorld()
 }
 
 PhysicsWorld::~PhysicsWorld() {
-    // No handler hears about a world that is going away; the bodies just forget it.
+    // No handler hears about a world that is going away; the bodies keep where they were and
+    // forget it.
     contacts_.clear();
     for (const RefPtr<PhysicsBody>& body : bodies_) {
+        body->keepState();
         body->world_ = nullptr;
         body->b2_ = nullptr;
     }
@@ -194,11 +196,7 @@ void PhysicsWorld::createBox2dBody(PhysicsBody* body) {
 void PhysicsWorld::detachBox2dBody(PhysicsBody* body) {
     b2Body* b = body->b2_;
     if (!b) return;
-    // Keep what the body was doing, for when it comes back.
-    body->position_ = b2units::toUnits(b->GetPosition());
-    body->rotation_ = b2units::toDegrees(b->GetAngle());
-    body->velocity_ = b2units::toUnits(b->GetLinearVelocity());
-    body->angularVelocity_ = b2units::toDegrees(b->GetAngularVelocity());
+    body->keepState();  // for when it comes back
     body->b2_ = nullptr;
     if (locked()) {
         // Box2D cannot lose a body mid-step. Until the step ends it stays as an anonymous
