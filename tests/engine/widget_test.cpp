@@ -11,6 +11,7 @@
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/Log.h"
 #include "engine/platform/headless/Screenshot.h"
+#include "engine/platform/sdl/SdlRenderDevice.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Texture.h"
 #include "engine/resource/FileUtils.h"
@@ -247,6 +248,32 @@ TEST_F(WidgetTest, LabelDrawsItsTextAndRedrawsOnSetString) {
     label->setString("");
     EXPECT_EQ(label->getContentSize(), Size());
     EXPECT_EQ(drawn(label.get()).triangleCount(), 0u);
+}
+
+TEST_F(WidgetTest, LabelTextIsAsSharpAsTheScreen) {
+    RefPtr<Label> plain(Label::createWithSystemFont("Score 123", "Sans", 30));
+    ASSERT_TRUE(plain);
+    Size designSize = plain->getContentSize();
+    EXPECT_EQ(plain->getTexture()->getContentSize(), designSize);
+
+    // A window twice the design size: twice the pixels, the same size in the design.
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, 1440, 2560, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    {
+        SdlRenderDevice device(renderer);
+        drawn(plain.get());  // noticed at the next draw
+        EXPECT_NEAR(plain->getTexture()->pixelsWide(), 2 * designSize.width, 4);
+        EXPECT_NEAR(plain->getContentSize().width, designSize.width, 2);
+        EXPECT_NEAR(plain->getContentSize().height, designSize.height, 2);
+        RefPtr<NodeGrid> grid(NodeGrid::create());
+        grid->addChild(Sprite::create("images/game/img_timebar.png"));
+        grid->setGridSize(2, 2);
+        drawn(grid.get());
+        EXPECT_EQ(grid->getTarget()->pixelsWide(), 1440);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
 }
 
 namespace {

@@ -1,5 +1,9 @@
 #include "engine/scene/Label.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/RenderDevice.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -52,13 +56,23 @@ void Label::setTextColor(const Color4B& color) {
     textAlpha_ = color.a;
 }
 
+float Label::wantedScale() {
+    RenderDevice* device = currentRenderDevice();
+    float s = device ? device->fit().scale : 1;
+    return std::isfinite(s) ? std::clamp(s, 1.0f, 3.0f) : 1;
+}
+
 void Label::updateTexture() {
+    scale_ = wantedScale();
     // A text that cannot be drawn (no font at all) leaves an empty label, not a broken one.
-    texture_ = FontCache::getInstance().renderText(text_, fontName_, fontSize_, align_);
-    setContentSize(texture_ ? texture_->getContentSize() : Size());
+    texture_ = FontCache::getInstance().renderText(text_, fontName_, fontSize_ * scale_, align_);
+    Size px = texture_ ? texture_->getContentSize() : Size();
+    setContentSize(Size(px.width / scale_, px.height / scale_));
 }
 
 void Label::draw(DrawList& list, const Affine& nodeToWorld, uint8_t displayedOpacity) {
+    // The window was resized since the text was drawn: draw it again at the new sharpness.
+    if (wantedScale() != scale_) updateTexture();
     uint8_t alpha = mulOpacity(displayedOpacity, textAlpha_);
     if (!texture_ || alpha == 0) return;
     const Color4B c{color_.r, color_.g, color_.b, alpha};

@@ -41,12 +41,16 @@ protected:
 
 private:
     void updateTexture();
+    // Pixels per design unit the text is drawn at: the screen's, so text is sharp on a large
+    // window; never below one.
+    static float wantedScale();
 
     std::string text_;
     std::string fontName_;
     float fontSize_ = 12;
     TextAlign align_ = TextAlign::Center;
     uint8_t textAlpha_ = 255;
+    float scale_ = 1;
     RefPtr<Texture> texture_;
 };
 

@@ -55,11 +55,12 @@ void NodeGrid::setVertex(int i, int j, Vec2 position) {
 
 void NodeGrid::ensureTarget() {
     // As many pixels as the design area takes on the screen, so the picture is as sharp through
-    // the grid as without it.
+    // the grid as without it; up to twice the design size, past which a full-screen target costs
+    // more memory (15 MB at 2x) than the sharpness is worth.
     float scale = 1;
     if (RenderDevice* device = currentRenderDevice()) scale = device->fit().scale;
     if (!std::isfinite(scale) || scale <= 0) scale = 1;
-    scale = std::clamp(scale, 0.25f, 4.0f);
+    scale = std::clamp(scale, 0.25f, 2.0f);
     int w = std::max(1, int(std::lround(kDesignWidth * scale)));
     int h = std::max(1, int(std::lround(kDesignHeight * scale)));
     if (target_ && target_->pixelsWide() == w && target_->pixelsHigh() == h) return;
