@@ -45,13 +45,16 @@ std::optional<engine::Vec2> AutoplayBot::tapForFrame() {
 }
 
 std::optional<std::size_t> AutoplayBot::greedyPick(const std::vector<PieceAt>& pieces) {
+    // Time items are left alone: a bot that taps every third of a second would keep the bar full
+    // for ever, and a level is meant to end.
     for (std::size_t i = 0; i < pieces.size(); ++i)
-        if (gamerules::isItemType(pieces[i].type)) return i;
+        if (gamerules::isItemType(pieces[i].type) && pieces[i].type != gamerules::kTypeTime)
+            return i;
     std::optional<std::size_t> best;
     std::size_t bestSize = 0;
     std::vector<bool> seen(pieces.size(), false);
     for (std::size_t i = 0; i < pieces.size(); ++i) {
-        if (seen[i]) continue;
+        if (seen[i] || !gamerules::isCandyType(pieces[i].type)) continue;
         std::vector<std::size_t> g = gamerules::findGroup(pieces, i);
         for (std::size_t m : g) seen[m] = true;
         if (g.size() > bestSize) {

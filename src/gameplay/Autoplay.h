@@ -38,8 +38,8 @@ public:
     // The same decision against a given layer (tests drive a layer that is not the running scene).
     std::optional<engine::Vec2> tapFor(LayerGame* layer);
 
-    // The greedy choice over the pieces: the first item in the list, else a candy of the largest
-    // group (the first such in list order). Null for an empty box.
+    // The greedy choice over the pieces: the first item in the list other than a time item, else
+    // a candy of the largest group (the first such in list order). Null when there is neither.
     static std::optional<std::size_t> greedyPick(const std::vector<gamerules::PieceAt>& pieces);
 
     // The game scene's layer of the running scene, or null.
