@@ -180,9 +180,12 @@ void PhysicsWorld::createBox2dBody(PhysicsBody* body) {
         } else {
             // Box2D keeps a skin of b2_polygonRadius around polygons; the box is made that much
             // smaller so that the skin, the surface bodies actually rest on, is where it was asked.
-            box.SetAsBox(b2units::toMetres(s.halfExtents.x) - b2_polygonRadius,
-                         b2units::toMetres(s.halfExtents.y) - b2_polygonRadius,
-                         b2units::toMetres(s.center), 0);
+            // (Never below Box2D's slop: a tiny box must not turn inside out.)
+            auto core = [](float half) {
+                return std::max(b2units::toMetres(half) - b2_polygonRadius, b2_linearSlop);
+            };
+            box.SetAsBox(core(s.halfExtents.x), core(s.halfExtents.y), b2units::toMetres(s.center),
+                         0);
             fd.shape = &box;
         }
         fd.density = body->material_.density * b2units::kUnitsPerMetre * b2units::kUnitsPerMetre;
