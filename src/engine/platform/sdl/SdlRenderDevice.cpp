@@ -142,6 +142,9 @@ void SdlRenderDevice::unpremultiplyTarget(Texture* target) {
 
 void SdlRenderDevice::drawTriangles(const DrawList& list, std::size_t firstIndex, std::size_t count,
                                     Texture* texture, uint8_t blend) {
+    // A command never reaches past the list's indices; SDL would read beyond them.
+    const std::size_t total = list.indices().size();
+    count = firstIndex < total ? std::min(count, total - firstIndex) : 0;
     if (count < 3) return;
     SDL_Texture* sdlTexture = white_;
     if (texture) {
