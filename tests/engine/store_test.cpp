@@ -281,6 +281,31 @@ TEST_F(StoreTest, ABusyStoreIsNeverMovedAside) {
     EXPECT_EQ(again.getIntegerForKey("count_bomb", 2), 1);
 }
 
+TEST_F(StoreTest, AStoreThatTurnsBusyWhileRunningGoesOnInMemory) {
+    KeyValueStore store(dir_);
+    store.setIntegerForKey("count_bomb", 1);
+    store.setBoolForKey("music_open", false);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    store.setIntegerForKey("count_magic", 0);  // the writer lock is taken: busy
+    EXPECT_TRUE(store.isInMemory());
+    EXPECT_TRUE(logMentions("in-memory"));
+    // The run keeps the profile it had, plus the set that found the file busy.
+    EXPECT_EQ(store.getIntegerForKey("count_bomb", 2), 1);
+    EXPECT_FALSE(store.getBoolForKey("music_open", true));
+    EXPECT_EQ(store.getIntegerForKey("count_magic", 2), 0);
+
+    sqlite3_exec(other, "COMMIT;", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_TRUE(
+        filesStartingWith(dir_, std::string(KeyValueStore::kFileName) + ".corrupt-").empty());
+    KeyValueStore next(dir_);
+    EXPECT_FALSE(next.isInMemory());
+    EXPECT_EQ(next.getIntegerForKey("count_bomb", 2), 1) << "the file is as it was";
+}
+
 TEST_F(StoreTest, AnUnusableFolderRunsInMemory) {
     // Permission bits do not stop root, so the folder path runs through a regular file instead.
     writeFile(fs::path(dir_) / "plainfile", "x");
