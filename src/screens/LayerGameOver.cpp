@@ -14,6 +14,7 @@
 #include "frame/ImageButton.h"
 #include "frame/SceneManager.h"
 #include "gameplay/CandyManager.h"
+#include "gameplay/LayerGame.h"
 
 using namespace engine;
 
@@ -129,10 +130,23 @@ void LayerGameOver::initUI() {
 void LayerGameOver::onEnterTransitionDidFinish() {
     BasicLayer::onEnterTransitionDidFinish();
     const Size win = Director::getInstance().getWinSize();
-    const int index = static_cast<int>(GameManager::getInstance()->getiPassIndex());
-    const int stars = KeyValueStore::getInstance().getIntegerForKey(
-        SavedKeys::levelStar(static_cast<unsigned>(index)), 0);
+    const auto index = GameManager::getInstance()->getiPassIndex();
+    const int stars = KeyValueStore::getInstance().getIntegerForKey(SavedKeys::levelStar(index), 0);
     showLevelStar(stars, Vec2(win.width / 2, win.height / 2 + 400));
+    showSkillGift();
+}
+
+void LayerGameOver::showSkillGift() {
+    // The game beside this overlay knows whether its result earned a skill of each kind.
+    Node* parent = getParent();
+    auto* game =
+        parent ? dynamic_cast<LayerGame*>(parent->getChildByTag(LayerGame::kTagInScene)) : nullptr;
+    if (!game || !game->gaveSkillGift() || getChildByTag(kTagGift)) return;
+    if (Sprite* gift = Sprite::create("images/pause/img_gift.png")) {
+        const Size win = Director::getInstance().getWinSize();
+        gift->setPosition(win.width / 2, win.height / 2 - 152);
+        addChild(gift, 0, kTagGift);
+    }
 }
 
 void LayerGameOver::showLevelStar(int stars, Vec2 centre) {

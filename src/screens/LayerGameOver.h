@@ -22,6 +22,8 @@ public:
 
     void showLevelStar(int stars, engine::Vec2 centre);
     void addEffect(engine::Sprite* star, float step, int order);
+    // Shows that this result gave one skill of each kind, when it did.
+    void showSkillGift();
 
     void onGameMode(engine::Node* node, engine::Touch* touch, engine::Event* event);
     void onGameRestart(engine::Node* node, engine::Touch* touch, engine::Event* event);
@@ -32,4 +34,5 @@ public:
     void onTouchEnded(engine::Touch* touch, engine::Event* event);
 
     static constexpr int kLastPassIndex = 44;
+    static constexpr int kTagGift = 71;
 };

@@ -185,6 +185,31 @@ TEST_F(GameFlowTest, AWonLevelOpensTheResultAndItsContinuePlaysTheNextLevel) {
     EXPECT_EQ(next->getiPassIndex(), 5u);
 }
 
+TEST_F(GameFlowTest, TheResultShowsTheGiftOfALevelsFirstThreeStars) {
+    struct Case {
+        const char* name;
+        int savedStars;
+        uint32_t scoreTimesAim;
+        bool gift;
+    } cases[] = {
+        {"first three stars", 1, 2, true},
+        {"three stars again", 3, 2, false},
+        {"one star", 0, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        store().setIntegerForKey(SavedKeys::levelStar(4), c.savedStars);
+        LayerGame* game = startGame(LayerGame::kModeLevel, 4);
+        ASSERT_NE(game, nullptr);
+        endLevel(game, game->getiPassAimScore() * c.scoreTimesAim);
+        LayerGameOver* result = findFirst<LayerGameOver>(director().getRunningScene());
+        ASSERT_NE(result, nullptr);
+        EXPECT_EQ(result->getChildByTag(LayerGameOver::kTagGift) != nullptr, c.gift);
+        TearDown();
+    }
+}
+
 TEST_F(GameFlowTest, TheEndOfARunShowsItsScoreAndTheBestAndStartsAnother) {
     store().setIntegerForKey(SavedKeys::kNoendHighestScore, 51750);
     LayerGame* game = startGame(LayerGame::kModeEndless);
