@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -130,6 +131,7 @@ int DesktopHost::run(const DesktopOptions& options, const std::string& assetRoot
     double backlog = 0;
     int64_t ticks = 0;
     bool captured = false;
+    bool notified = false;
     int exitCode = 0;
 
     while (!director.isEnded()) {
@@ -188,6 +190,12 @@ int DesktopHost::run(const DesktopOptions& options, const std::string& assetRoot
             GameApp::exitApp();
         }
         SDL_RenderPresent(window_->renderer());
+        if (options.firstFrameFd >= 0 && !notified) {
+            notified = true;
+            const char byte = '1';
+            if (write(options.firstFrameFd, &byte, 1) != 1) exitCode = 1;
+            GameApp::exitApp();
+        }
         if (!window_->hasVsync()) {
             double wait = kTickSeconds - backlog - (nowSeconds() - last);
             if (wait > 0.001) SDL_Delay(Uint32(wait * 1000));

@@ -43,6 +43,14 @@ DesktopOptionsResult parseDesktopOptions(const std::vector<std::string>& args) {
             }
             o.captureTicks = ticks;
             o.capturePath = v.substr(colon + 1);
+        } else if (a == "--first-frame-fd") {
+            if (!value(v)) return r;
+            int64_t fd = -1;
+            if (!parseInt64(v, fd) || fd < 0 || fd > 65535) {
+                r.error = "--first-frame-fd needs a descriptor number, not '" + v + "'";
+                return r;
+            }
+            o.firstFrameFd = int(fd);
         } else {
             r.error = "unknown argument '" + a + "'";
             return r;
@@ -57,6 +65,7 @@ const char* desktopUsage() {
            "  --seed N        seed of the game's random draws (default: from the clock)\n"
            "  --software      draw without the GPU\n"
            "  --capture-frame TICKS:PATH  save the picture shown after TICKS ticks as a PNG, then quit\n"
+           "  --first-frame-fd FD         write one byte to FD once the first frame is shown, then quit\n"
            "F11 switches full screen; Esc is the back key.\n";
 }
 

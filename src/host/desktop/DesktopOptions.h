@@ -1,6 +1,7 @@
 // Desktop host: its command line. Players start it bare; the options are for tests and figures.
 //
 //   candybox [--profile DIR] [--seed N] [--software] [--capture-frame TICKS:PATH]
+//            [--first-frame-fd FD]
 #pragma once
 
 #include <cstdint>
@@ -18,6 +19,9 @@ struct DesktopOptions {
     // and ends the game: how the smoke test and the start-up figure see a drawn frame.
     std::optional<int64_t> captureTicks;
     std::string capturePath;
+    // For start-up figures: one byte is written to this descriptor once the first frame is
+    // presented, and the game ends (-1: not asked).
+    int firstFrameFd = -1;
     bool help = false;
 };
 

@@ -63,6 +63,13 @@ std::string parseScreenshot(SimOptions& o, const std::string& v) {
     return "";
 }
 
+std::string parseFd(SimOptions& o, const std::string& v) {
+    int64_t fd = 0;
+    if (!parseInt64(v, fd) || fd < 0 || fd > 65535) return "--first-frame-fd needs a descriptor number, not '" + v + "'";
+    o.firstFrameFd = int(fd);
+    return "";
+}
+
 std::string nonEmpty(const char* name, std::string& field, const std::string& v) {
     if (v.empty()) return std::string(name) + " needs a path";
     field = v;
@@ -79,6 +86,7 @@ const std::map<std::string, Handler>& valueOptions() {
         {"--autoplay", parseAutoplay},
         {"--dump", [](SimOptions& o, const std::string& v) { return nonEmpty("--dump", o.dumpFile, v); }},
         {"--screenshot", parseScreenshot},
+        {"--first-frame-fd", parseFd},
     };
     return table;
 }
@@ -149,7 +157,8 @@ const char* simUsage() {
            "                    [--input FILE] [--autoplay greedy|random] [--dump FILE]\n"
            "                    [--screenshot FRAME:PATH]... [--stats]\n"
            "Runs the game without a window. Without --frames it runs up to the last frame that the\n"
-           "input file or a screenshot names (at least one frame), or until the game ends.\n";
+           "input file or a screenshot names (at least one frame), or until the game ends.\n"
+           "For start-up figures, --first-frame-fd FD writes one byte to FD once frame 1 is drawn.\n";
 }
 
 }  // namespace host

@@ -30,6 +30,9 @@ struct SimOptions {
     std::string dumpFile;
     std::vector<Screenshot> screenshots;
     bool stats = false;
+    // For start-up figures: frame 1 is drawn into the software picture and one byte is written to
+    // this descriptor as soon as it is (-1: not asked).
+    int firstFrameFd = -1;
     bool help = false;
 };
 

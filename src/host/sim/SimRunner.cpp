@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "app/GameApp.h"
 #include "audio/AudioManager.h"
 #include "engine/Director.h"
@@ -216,6 +218,12 @@ void SimRunner::sampleCounts() {
 void SimRunner::afterFrame(const std::vector<std::string>& dumps) {
     int64_t f = frame();
     if (options_.stats) sampleCounts();
+    if (f == 1 && options_.firstFrameFd >= 0) {
+        if (!screenshot_) screenshot_ = std::make_unique<engine::Screenshot>();
+        if (screenshot_->ok()) screenshot_->capture(driver_->draw());
+        const char byte = '1';
+        if (write(options_.firstFrameFd, &byte, 1) != 1) writeFailures_.push_back("--first-frame-fd: cannot write");
+    }
     for (const SimOptions::Screenshot& s : options_.screenshots)
         if (s.frame == f) writeScreenshot(s.path);
     for (const std::string& path : dumps) writeDump(path);
