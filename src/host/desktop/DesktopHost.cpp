@@ -12,18 +12,17 @@
 #include "engine/audio/SdlMixerAudioEngine.h"
 #include "engine/audio/SilentAudioEngine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/sdl/ExitConfirmLayer.h"
+#include "engine/platform/sdl/FramePacer.h"
 #include "engine/platform/sdl/SdlInput.h"
 #include "engine/platform/sdl/SdlRenderDevice.h"
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/render/DrawList.h"
 #include "engine/resource/FileUtils.h"
 #include "engine/store/KeyValueStore.h"
-#include "host/desktop/ExitConfirmLayer.h"
 
 namespace host {
 namespace {
-
-constexpr double kTickSeconds = 1.0 / 60;
 
 uint64_t clockSeed() {
     auto now = std::chrono::system_clock::now().time_since_epoch();
@@ -72,7 +71,7 @@ void DesktopHost::askExit() {
     if (SDL_ShowMessageBox(&box, &pressed) != 0) {
         // No dialog on this machine: the game draws the question itself.
         engine::log("no message box (%s): asking in the game", SDL_GetError());
-        ExitConfirmLayer::show([] { GameApp::exitApp(); });
+        engine::ExitConfirmLayer::show([] { GameApp::exitApp(); });
         return;
     }
     if (pressed == 1) GameApp::exitApp();
@@ -128,7 +127,7 @@ int DesktopHost::run(const DesktopOptions& options, const std::string& assetRoot
     engine::SdlInput input;
     engine::DrawList list;
     double last = nowSeconds();
-    double backlog = 0;
+    engine::FramePacer pacer;
     int64_t ticks = 0;
     bool captured = false;
     bool notified = false;
@@ -160,21 +159,17 @@ int DesktopHost::run(const DesktopOptions& options, const std::string& assetRoot
             last = nowSeconds();
             continue;
         }
-        backlog += now - last;
+        int due = pacer.advance(now - last);
         last = now;
         if (dropBacklog_) {
-            backlog = 0;
+            pacer.dropBacklog();
+            due = 0;
             dropBacklog_ = false;
         }
-        int ran = 0;
-        while (backlog >= kTickSeconds && ran < kMaxTicksPerFrame && !director.isEnded()) {
+        for (int i = 0; i < due && !director.isEnded(); ++i) {
             director.tick();
-            backlog -= kTickSeconds;
-            ++ran;
             ++ticks;
         }
-        // After a stall the game goes on from now rather than racing to catch up.
-        if (backlog >= kTickSeconds) backlog = 0;
         if (director.isEnded()) break;
         if (exitAsked_) {
             askExit();
@@ -197,7 +192,7 @@ int DesktopHost::run(const DesktopOptions& options, const std::string& assetRoot
             GameApp::exitApp();
         }
         if (!window_->hasVsync()) {
-            double wait = kTickSeconds - backlog - (nowSeconds() - last);
+            double wait = pacer.untilNextTick() - (nowSeconds() - last);
             if (wait > 0.001) SDL_Delay(Uint32(wait * 1000));
         }
     }

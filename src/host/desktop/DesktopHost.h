@@ -17,13 +17,8 @@ class SdlWindow;
 
 namespace host {
 
-class ExitConfirmLayer;
-
 class DesktopHost : public engine::Host {
 public:
-    // More ticks than this in one displayed frame means the machine stalled: the rest is dropped.
-    static constexpr int kMaxTicksPerFrame = 4;
-
     DesktopHost();
     ~DesktopHost() override;
 

@@ -1,4 +1,4 @@
-#include "host/desktop/ExitConfirmLayer.h"
+#include "engine/platform/sdl/ExitConfirmLayer.h"
 
 #include "engine/Director.h"
 #include "engine/event/EventDispatcher.h"
@@ -7,7 +7,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionFade.h"
 
-namespace host {
+namespace engine {
 namespace {
 
 engine::Label* addText(engine::Node* parent, const char* text, float size, engine::Vec2 at) {
@@ -78,4 +78,4 @@ void ExitConfirmLayer::answer(bool yes) {
     if (yes && onYes) onYes();
 }
 
-}  // namespace host
+}  // namespace engine

@@ -1,4 +1,4 @@
-// Desktop host: the leave-the-game question drawn by the game itself, for a machine where the
+// Platform (SDL): the leave-the-game question drawn in the game itself, for a machine where the
 // system cannot show a message box. It lies over everything and takes every touch until answered.
 #pragma once
 
@@ -6,9 +6,9 @@
 
 #include "engine/scene/Layer.h"
 
-namespace host {
+namespace engine {
 
-class ExitConfirmLayer : public engine::Layer {
+class ExitConfirmLayer : public Layer {
 public:
     static constexpr int kZOrder = 1 << 20;
 
@@ -24,4 +24,4 @@ private:
     engine::Rect yesBox_, noBox_;
 };
 
-}  // namespace host
+}  // namespace engine

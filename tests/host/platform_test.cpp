@@ -1,0 +1,291 @@
+// What the hosts hand the game: the desktop's pacing of ticks, window events turned into touches
+// in design units and lifecycle calls, the scripted input of a headless run, and the exit question
+// drawn in the game.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/event/EventDispatcher.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/headless/ScriptedInput.h"
+#include "engine/platform/sdl/ExitConfirmLayer.h"
+#include "engine/platform/sdl/FramePacer.h"
+#include "engine/platform/sdl/SdlInput.h"
+#include "support/FrameTest.h"
+
+using engine::FramePacer;
+using engine::SdlInput;
+using engine::Vec2;
+
+TEST(FramePacer, TicksFollowRealTimeAndStallsAreDropped) {
+    const double t = FramePacer::kTickSeconds;
+    struct Step {
+        double elapsed;
+        int ticks;
+    };
+    const std::vector<std::vector<Step>> runs = {
+        {{t, 1}, {t, 1}, {t, 1}},                    // a 60 Hz display
+        {{t / 2, 0}, {t / 2, 1}, {t / 2, 0}},        // a 120 Hz display: every other frame
+        {{2.5 * t, 2}, {0.5 * t, 1}},                // behind by half a tick, caught up
+        {{10 * t, 4}, {0.2 * t, 0}, {0.8 * t, 1}},   // a stall: four ticks, the rest dropped
+        {{60.0, 4}, {t, 1}},                         // a minute away is not replayed
+        {{-1.0, 0}, {t, 1}},                         // a clock that went back adds nothing
+    };
+    for (const auto& run : runs) {
+        FramePacer pacer;
+        for (const Step& s : run) EXPECT_EQ(pacer.advance(s.elapsed), s.ticks) << s.elapsed / t << " ticks' time";
+    }
+    FramePacer pacer;
+    pacer.advance(0.9 * t);
+    pacer.dropBacklog();
+    EXPECT_EQ(pacer.advance(0.5 * t), 0);
+    EXPECT_NEAR(pacer.untilNextTick(), 0.5 * t, 1e-12);
+}
+
+namespace {
+
+// Writes down the touches a screen would hear.
+class InputTest : public frametest::FrameTest {
+protected:
+    void SetUp() override {
+        FrameTest::SetUp();
+        scene = runScene();
+        auto* l = engine::EventListenerTouchOneByOne::create();
+        l->onTouchBegan = [this](engine::Touch* t, engine::Event*) {
+            heard.push_back("began " + describe(t));
+            return true;
+        };
+        l->onTouchMoved = [this](engine::Touch* t, engine::Event*) { heard.push_back("moved " + describe(t)); };
+        l->onTouchEnded = [this](engine::Touch* t, engine::Event*) { heard.push_back("ended " + describe(t)); };
+        l->onTouchCancelled = [this](engine::Touch* t, engine::Event*) { heard.push_back("cancelled " + describe(t)); };
+        director().getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, scene);
+        auto* keys = engine::EventListenerKeyboard::create();
+        keys->onKeyReleased = [this](engine::KeyCode k, engine::Event*) {
+            if (k == engine::KeyCode::Back) heard.push_back("back");
+        };
+        director().getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, scene);
+    }
+    static std::string describe(engine::Touch* t) {
+        Vec2 p = t->getLocation();
+        return std::to_string(t->getID()) + " " + std::to_string(int(std::lround(p.x))) + "," +
+               std::to_string(int(std::lround(p.y)));
+    }
+
+    SdlInput::Action feed(const SDL_Event& e) { return input.handle(e, fit, window); }
+    SDL_Event mouseButton(Uint32 type, int x, int y, Uint32 which = 0) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.which = which;
+        e.button.x = x;
+        e.button.y = y;
+        return e;
+    }
+    SDL_Event mouseMotion(int x, int y, Uint32 which = 0) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.which = which;
+        e.motion.x = x;
+        e.motion.y = y;
+        return e;
+    }
+    SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y, SDL_TouchID device = 1) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.touchId = device;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        return e;
+    }
+    SDL_Event window_(Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        return e;
+    }
+    SDL_Event key(Uint32 type, SDL_Keycode sym) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = sym;
+        return e;
+    }
+
+    // A 1000 x 1000 window: the design area at 0.78125, with 218.75-pixel borders left and right.
+    engine::Size window{1000, 1000};
+    engine::ShowAllFit fit = engine::ShowAllFit::compute(1000, 1000, 720, 1280);
+    SdlInput input;
+    engine::Scene* scene = nullptr;
+    std::vector<std::string> heard;
+};
+
+TEST_F(InputTest, MouseBecomesOneTouchInDesignUnits) {
+    feed(mouseButton(SDL_MOUSEBUTTONDOWN, 500, 500));
+    tick();
+    feed(mouseMotion(550, 400));
+    feed(mouseMotion(600, 300));  // two moves in one tick: the latest is heard
+    tick();
+    feed(mouseButton(SDL_MOUSEBUTTONUP, 218, 0));
+    tick();
+    EXPECT_EQ(heard, (std::vector<std::string>{"began 0 360,640", "moved 0 488,896", "ended 0 -1,1280"}));
+    feed(mouseMotion(10, 10));  // no button held: nothing
+    tick();
+    EXPECT_EQ(heard.size(), 3u);
+}
+
+TEST_F(InputTest, FingersAreTouchesAndTheMouseMadeFromThemIsDropped) {
+    feed(finger(SDL_FINGERDOWN, 77, 0.5f, 0.5f));
+    feed(mouseButton(SDL_MOUSEBUTTONDOWN, 500, 500, SDL_TOUCH_MOUSEID));  // SDL's copy of the finger
+    tick();
+    feed(finger(SDL_FINGERDOWN, 78, 0.25f, 0.75f));
+    feed(mouseMotion(520, 520, SDL_TOUCH_MOUSEID));
+    tick();
+    feed(finger(SDL_FINGERUP, 77, 0.5f, 0.5f));
+    feed(finger(SDL_FINGERUP, 78, 0.25f, 0.75f));
+    feed(mouseButton(SDL_MOUSEBUTTONUP, 500, 500, SDL_TOUCH_MOUSEID));
+    tick();
+    EXPECT_EQ(heard, (std::vector<std::string>{"began 1 360,640", "began 2 40,320", "ended 1 360,640",
+                                               "ended 2 40,320"}));
+    // Touches SDL makes from the mouse are dropped too.
+    feed(finger(SDL_FINGERDOWN, 5, 0.5f, 0.5f, SDL_MOUSE_TOUCHID));
+    tick();
+    EXPECT_EQ(heard.size(), 4u);
+    EXPECT_EQ(input.touchesDown(), 0u);
+}
+
+TEST_F(InputTest, EscapeIsTheBackKeyAndF11AsksForFullScreen) {
+    EXPECT_EQ(feed(key(SDL_KEYDOWN, SDLK_ESCAPE)), SdlInput::Action::None);
+    feed(key(SDL_KEYUP, SDLK_ESCAPE));
+    tick();
+    EXPECT_EQ(heard, (std::vector<std::string>{"back"}));
+    EXPECT_EQ(feed(key(SDL_KEYDOWN, SDLK_F11)), SdlInput::Action::ToggleFullscreen);
+    SDL_Event repeat = key(SDL_KEYDOWN, SDLK_F11);
+    repeat.key.repeat = 1;
+    EXPECT_EQ(feed(repeat), SdlInput::Action::None);
+}
+
+TEST_F(InputTest, LifecycleFromWindowEvents) {
+    struct Case {
+        Uint8 event;
+        SdlInput::Action action;
+    };
+    const Case cases[] = {
+        {SDL_WINDOWEVENT_FOCUS_LOST, SdlInput::Action::EnterBackground},
+        {SDL_WINDOWEVENT_MINIMIZED, SdlInput::Action::None},  // already in the background
+        {SDL_WINDOWEVENT_FOCUS_GAINED, SdlInput::Action::None},  // still minimised
+        {SDL_WINDOWEVENT_RESTORED, SdlInput::Action::EnterForeground},
+        {SDL_WINDOWEVENT_MINIMIZED, SdlInput::Action::EnterBackground},
+        {SDL_WINDOWEVENT_RESTORED, SdlInput::Action::EnterForeground},
+        {SDL_WINDOWEVENT_MOVED, SdlInput::Action::None},
+        {SDL_WINDOWEVENT_CLOSE, SdlInput::Action::Quit},
+    };
+    for (const Case& c : cases) EXPECT_EQ(feed(window_(c.event)), c.action) << int(c.event);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    EXPECT_EQ(feed(quit), SdlInput::Action::Quit);
+}
+
+TEST_F(InputTest, GoingToTheBackgroundCancelsHeldTouchesAndRefusesNewOnes) {
+    feed(mouseButton(SDL_MOUSEBUTTONDOWN, 500, 500));
+    feed(finger(SDL_FINGERDOWN, 9, 0.5f, 0.25f));
+    tick();
+    EXPECT_EQ(feed(window_(SDL_WINDOWEVENT_FOCUS_LOST)), SdlInput::Action::EnterBackground);
+    feed(mouseButton(SDL_MOUSEBUTTONUP, 500, 500));
+    feed(finger(SDL_FINGERUP, 9, 0.5f, 0.25f));
+    feed(mouseButton(SDL_MOUSEBUTTONDOWN, 500, 500));
+    feed(key(SDL_KEYUP, SDLK_ESCAPE));
+    tick();
+    EXPECT_EQ(heard, (std::vector<std::string>{"began 0 360,640", "began 1 360,960", "cancelled 0 360,640",
+                                               "cancelled 1 360,960"}));
+}
+
+// The application's side of the lifecycle, counted.
+struct CountingApp : engine::Application {
+    bool applicationDidFinishLaunching() override { return true; }
+    void applicationDidEnterBackground() override { ++background; }
+    void applicationWillEnterForeground() override { ++foreground; }
+    int background = 0, foreground = 0;
+};
+
+using engine::ScriptedEvent;
+
+ScriptedEvent ev(int64_t frame, ScriptedEvent::Kind kind, Vec2 p = {}) {
+    ScriptedEvent e;
+    e.frame = frame;
+    e.kind = kind;
+    e.point = p;
+    return e;
+}
+
+TEST_F(InputTest, ScriptedInputActsLikeOneFinger) {
+    using K = ScriptedEvent::Kind;
+    engine::ScriptedInput script({
+        ev(1, K::Move, {1, 1}),  // no touch down: dropped
+        ev(1, K::Down, {10, 10}),
+        ev(1, K::Down, {20, 20}),  // a second finger is not what a script drives
+        ev(2, K::Move, {11, 11}),
+        ev(2, K::Move, {12, 12}),  // the latest move of the frame
+        ev(3, K::Back),
+        ev(4, K::Background),
+        ev(4, K::Background),  // twice is once
+        ev(5, K::Up, {12, 12}),  // the touch was cancelled with the background
+        ev(6, K::Foreground),
+        ev(7, K::Down, {30, 30}),
+        ev(7, K::Up, {30, 30}),
+    });
+    CountingApp app;
+    std::vector<std::string> dumps;
+    for (int64_t f = 1; f <= 7; ++f) {
+        script.applyFrame(f, &app, dumps);
+        director().startAnimation();  // the counting app does not stop the director
+        tick();
+    }
+    EXPECT_EQ(app.background, 1);
+    EXPECT_EQ(app.foreground, 1);
+    EXPECT_EQ(heard, (std::vector<std::string>{"began 0 10,10", "moved 0 12,12", "back", "cancelled 0 12,12",
+                                               "began 0 30,30", "ended 0 30,30"}));
+    EXPECT_EQ(script.lastFrame(), 7);
+}
+
+class ExitConfirmTest : public frametest::FrameTest {
+protected:
+    void SetUp() override {
+        FrameTest::SetUp();
+        scene = runScene();
+    }
+    engine::Scene* scene = nullptr;
+};
+
+TEST_F(ExitConfirmTest, YesNoAndTheBackKey) {
+    int yes = 0;
+    // The answers sit 140 units left and right of the middle, 60 below it.
+    const Vec2 yesAt(220, 580), noAt(500, 580);
+    ASSERT_TRUE(engine::ExitConfirmLayer::show([&] { ++yes; }));
+    EXPECT_EQ(scene->getChildrenCount(), 1u);
+    tap({360, 1100});  // neither answer: still asking
+    EXPECT_EQ(scene->getChildrenCount(), 1u);
+    tap(noAt);
+    EXPECT_EQ(scene->getChildrenCount(), 0u);
+    EXPECT_EQ(yes, 0);
+
+    ASSERT_TRUE(engine::ExitConfirmLayer::show([&] { ++yes; }));
+    director().queueKeyBack();
+    tick();
+    EXPECT_EQ(scene->getChildrenCount(), 0u);
+    EXPECT_EQ(yes, 0);
+
+    ASSERT_TRUE(engine::ExitConfirmLayer::show([&] { ++yes; }));
+    tap(yesAt);
+    EXPECT_EQ(yes, 1);
+    EXPECT_EQ(scene->getChildrenCount(), 0u);
+}
+
+TEST(ExitConfirm, NothingToShowItOn) {
+    engine::Director::getInstance().reset();
+    EXPECT_FALSE(engine::ExitConfirmLayer::show([] {}));
+}
+
+}  // namespace
