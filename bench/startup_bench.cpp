@@ -27,7 +27,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string buildDir() { return fs::path(CANDYBOX_BENCH_ASSET_DIR).parent_path().string(); }
+std::string buildDir() {
+    return fs::path(CANDYBOX_BENCH_ASSET_DIR).parent_path().string();
+}
 
 struct Child {
     int exitCode = -1;
@@ -75,7 +77,8 @@ Child runChild(const std::vector<std::string>& argv, const std::vector<std::stri
         }
         int status = 0;
         rusage usage{};
-        if (wait4(pid, &status, 0, &usage) == pid && WIFEXITED(status)) c.exitCode = WEXITSTATUS(status);
+        if (wait4(pid, &status, 0, &usage) == pid && WIFEXITED(status))
+            c.exitCode = WEXITSTATUS(status);
         c.peakMb = double(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
     }
     for (int fd : fds)
@@ -84,7 +87,9 @@ Child runChild(const std::vector<std::string>& argv, const std::vector<std::stri
     return c;
 }
 
-std::string tempPath(const char* name) { return (fs::temp_directory_path() / name).string(); }
+std::string tempPath(const char* name) {
+    return (fs::temp_directory_path() / name).string();
+}
 
 void report(benchmark::State& state, double peakMb, bool ok) {
     state.counters["peak_rss_MB"] = peakMb;
@@ -96,8 +101,9 @@ void SimFirstFrame(benchmark::State& state) {
     double peak = 0;
     bool ok = true;
     for (auto _ : state) {
-        Child c = runChild({buildDir() + "/candybox-sim", "--seed", "1", "--frames", "1", "--first-frame-fd", "3"},
-                           {}, true);
+        Child c = runChild(
+            {buildDir() + "/candybox-sim", "--seed", "1", "--frames", "1", "--first-frame-fd", "3"},
+            {}, true);
         ok = ok && c.exitCode == 0 && c.firstFrameMs >= 0;
         state.SetIterationTime(std::max(c.firstFrameMs, 0.0) / 1e3);
         peak = std::max(peak, c.peakMb);
@@ -109,8 +115,8 @@ void SimMinuteOfPlay(benchmark::State& state) {
     double peak = 0;
     bool ok = true;
     for (auto _ : state) {
-        Child c = runChild({buildDir() + "/candybox-sim", "--seed", "1", "--start", "level:0", "--autoplay",
-                            "greedy", "--frames", "3600"});
+        Child c = runChild({buildDir() + "/candybox-sim", "--seed", "1", "--start", "level:0",
+                            "--autoplay", "greedy", "--frames", "3600"});
         ok = ok && c.exitCode == 0;
         peak = std::max(peak, c.peakMb);
     }
@@ -124,8 +130,8 @@ public:
         int fds[2];
         if (pipe(fds) != 0) return;
         std::string fd = std::to_string(fds[1]);
-        std::vector<std::string> argv = {"/usr/bin/Xvfb", "-displayfd", fd, "-screen", "0", "800x1000x24",
-                                         "-nolisten", "tcp"};
+        std::vector<std::string> argv = {"/usr/bin/Xvfb", "-displayfd", fd,   "-screen", "0",
+                                         "800x1000x24",   "-nolisten",  "tcp"};
         std::vector<char*> cargv;
         for (std::string& a : argv) cargv.push_back(a.data());
         cargv.push_back(nullptr);
@@ -166,7 +172,8 @@ void DesktopFirstFrame(benchmark::State& state) {
     double peak = 0;
     bool ok = true;
     for (auto _ : state) {
-        Child c = runChild({buildDir() + "/candybox", "--seed", "1", "--profile", profile, "--first-frame-fd", "3"},
+        Child c = runChild({buildDir() + "/candybox", "--seed", "1", "--profile", profile,
+                            "--first-frame-fd", "3"},
                            {"DISPLAY=" + x.display(), "SDL_AUDIODRIVER=dummy"}, true);
         ok = ok && c.exitCode == 0 && c.firstFrameMs >= 0;
         state.SetIterationTime(std::max(c.firstFrameMs, 0.0) / 1e3);

@@ -11,11 +11,11 @@
 #include "frame/SceneManager.h"
 #include "gameplay/Autoplay.h"
 #include "gameplay/LayerGame.h"
-#include "screens/HealthLayer.h"
 #include "screens/BoardLost.h"
 #include "screens/BoardPause.h"
 #include "screens/BoardRunOver.h"
 #include "screens/GameFlow.h"
+#include "screens/HealthLayer.h"
 #include "screens/LayerAbout.h"
 #include "screens/LayerGameOver.h"
 #include "screens/LayerStart.h"
@@ -26,7 +26,9 @@ GameApp* g_instance = nullptr;
 int g_flushHook = 0;
 }  // namespace
 
-GameApp::GameApp() { g_instance = this; }
+GameApp::GameApp() {
+    g_instance = this;
+}
 
 GameApp::~GameApp() {
     if (g_instance == this) g_instance = nullptr;
@@ -34,7 +36,9 @@ GameApp::~GameApp() {
     g_flushHook = 0;
 }
 
-GameApp* GameApp::getInstance() { return g_instance; }
+GameApp* GameApp::getInstance() {
+    return g_instance;
+}
 
 GameApp* GameApp::initHook() {
     engine::logLine("main: native init");
@@ -69,7 +73,8 @@ void GameApp::prepare() {
 
     // Flushes asked for during a tick are made durable once, at its end.
     if (!g_flushHook)
-        g_flushHook = director.addTickEndHook([] { engine::KeyValueStore::getInstance().flushPending(); });
+        g_flushHook =
+            director.addTickEndHook([] { engine::KeyValueStore::getInstance().flushPending(); });
 
     // The store opens (and makes its file) now, so a damaged file is dealt with before any screen.
     engine::KeyValueStore::getInstance();
@@ -87,9 +92,13 @@ bool GameApp::applicationDidFinishLaunching() {
     return true;
 }
 
-void GameApp::applicationDidEnterBackground() { engine::Director::getInstance().stopAnimation(); }
+void GameApp::applicationDidEnterBackground() {
+    engine::Director::getInstance().stopAnimation();
+}
 
-void GameApp::applicationWillEnterForeground() { engine::Director::getInstance().startAnimation(); }
+void GameApp::applicationWillEnterForeground() {
+    engine::Director::getInstance().startAnimation();
+}
 
 bool GameApp::startGameDirectly(unsigned mode, unsigned levelIndex) {
     SceneManager* sm = SceneManager::getInstance();
@@ -107,5 +116,9 @@ void GameApp::exitApp() {
     DLog::d("exitApp");
 }
 
-extern "C" void candybox_native_init(void*, void*) { GameApp::initHook(); }
-extern "C" void candybox_native_exit_app() { GameApp::exitApp(); }
+extern "C" void candybox_native_init(void*, void*) {
+    GameApp::initHook();
+}
+extern "C" void candybox_native_exit_app() {
+    GameApp::exitApp();
+}

@@ -1,6 +1,8 @@
 #include "frame/BasicLayer.h"
 
-bool BasicLayer::init() { return engine::Layer::init(); }
+bool BasicLayer::init() {
+    return engine::Layer::init();
+}
 
 void BasicLayer::removeSelf() {
     engine::Node* parent = getParent();

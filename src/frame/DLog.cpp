@@ -2,7 +2,9 @@
 
 #include "engine/core/Log.h"
 
-void DLog::d(const std::string& text) { engine::logLine("Log==>" + text); }
+void DLog::d(const std::string& text) {
+    engine::logLine("Log==>" + text);
+}
 
 void DLog::d(const std::string& text, const std::string& second) {
     engine::logLine("Log==>" + text + second);

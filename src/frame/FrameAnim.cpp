@@ -36,7 +36,8 @@ std::vector<engine::SpriteFrame*> collectFrames(const std::vector<std::string>& 
 
 void logMissing(const char* sheet, std::size_t found, std::size_t wanted) {
     if (found < wanted)
-        engine::log("frame animation of %s: %zu of %zu frames missing", sheet, wanted - found, wanted);
+        engine::log("frame animation of %s: %zu of %zu frames missing", sheet, wanted - found,
+                    wanted);
 }
 
 }  // namespace
@@ -76,8 +77,9 @@ engine::Sprite* createFrameAnimOnce(const char* sheet, const char* texture, cons
         sprite->setSpriteFrame(start);
     // Without a single frame the sprite shows nothing, but what follows still comes on time.
     engine::Action* play =
-        frames.empty() ? static_cast<engine::Action*>(engine::DelayTime::create(delay * float(count)))
-                       : engine::Animate::create(engine::Animation::createWithSpriteFrames(frames, delay, 1));
+        frames.empty()
+            ? static_cast<engine::Action*>(engine::DelayTime::create(delay * float(count)))
+            : engine::Animate::create(engine::Animation::createWithSpriteFrames(frames, delay, 1));
     sprite->runAction(after ? engine::Sequence::create({play, after}) : play);
     return sprite;
 }

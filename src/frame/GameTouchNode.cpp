@@ -42,7 +42,9 @@ void GameTouchNode::addCaptureEventListener(CaptureEventCallback callback, engin
     captureTarget_ = keep;
 }
 
-bool GameTouchNode::isContainTouchPoint(Vec2 worldPoint) { return gameTouchHitTest(this, worldPoint); }
+bool GameTouchNode::isContainTouchPoint(Vec2 worldPoint) {
+    return gameTouchHitTest(this, worldPoint);
+}
 
 bool GameTouchNode::isContainTouchPoint(Touch* touch) {
     return touch && isContainTouchPoint(touch->getLocation());

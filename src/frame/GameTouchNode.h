@@ -14,7 +14,12 @@ class Touch;
 }  // namespace engine
 
 // Capture phase codes.
-enum GameTouchPhase { kTouchPhaseBegan = 1, kTouchPhaseMoved = 2, kTouchPhaseCancelled = 3, kTouchPhaseEnded = 4 };
+enum GameTouchPhase {
+    kTouchPhaseBegan = 1,
+    kTouchPhaseMoved = 2,
+    kTouchPhaseCancelled = 3,
+    kTouchPhaseEnded = 4
+};
 
 class GameTouchNode : public engine::Node {
 public:
@@ -32,16 +37,15 @@ public:
     template <class T>
     void addTouchEventListener(void (T::*handler)(engine::Node*, engine::Touch*, engine::Event*),
                                T* target) {
-        addTouchEventListener(
-            [target, handler](engine::Node* n, engine::Touch* t, engine::Event* e) {
-                (target->*handler)(n, t, e);
-            },
-            target);
+        addTouchEventListener([target, handler](engine::Node* n, engine::Touch* t,
+                                                engine::Event* e) { (target->*handler)(n, t, e); },
+                              target);
     }
     void addTouchEventListener(TouchEventCallback callback, engine::Ref* target);
 
     template <class T>
-    void addCaptureEventListener(void (T::*handler)(int, engine::Touch*, engine::Event*), T* target) {
+    void addCaptureEventListener(void (T::*handler)(int, engine::Touch*, engine::Event*),
+                                 T* target) {
         addCaptureEventListener(
             [target, handler](int phase, engine::Touch* t, engine::Event* e) {
                 (target->*handler)(phase, t, e);

@@ -3,7 +3,9 @@
 #include <cmath>
 #include <cstdlib>
 
-std::string GlobalFunc::int2string(const int& n) { return std::to_string(n); }
+std::string GlobalFunc::int2string(const int& n) {
+    return std::to_string(n);
+}
 
 int GlobalFunc::getRand(int min, int max) {
     // u in [0, 1]: a 31-bit draw made single precision, which rounds the largest draws up to 1.0.

@@ -13,7 +13,8 @@ class ImageButton : public GameTouchNode {
 public:
     // Null when the normal or pressed name is missing or either image cannot be loaded; a missing
     // or unloadable third image is no failure.
-    static ImageButton* create(const char* normal, const char* pressed, const char* third = nullptr);
+    static ImageButton* create(const char* normal, const char* pressed,
+                               const char* third = nullptr);
     bool initWithFile(const char* normal, const char* pressed, const char* third);
 
     bool onTouchBegin(engine::Touch* touch, engine::Event* event) override;

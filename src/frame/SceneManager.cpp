@@ -23,10 +23,10 @@ namespace {
 
 // Every type the manager knows. Overlays always get their dimming layer.
 constexpr SceneManager::Row kRows[] = {
-    {en_StartScene, true, false},      {en_GameScene, true, false},
-    {en_LevelScene, true, false},      {en_HealthScene, true, false},
-    {en_GameOverLayer, false, false},  {en_AboutLayer, false, true},
-    {en_PauseBoard, false, false},     {en_LostLevelBoard, false, false},
+    {en_StartScene, true, false},       {en_GameScene, true, false},
+    {en_LevelScene, true, false},       {en_HealthScene, true, false},
+    {en_GameOverLayer, false, false},   {en_AboutLayer, false, true},
+    {en_PauseBoard, false, false},      {en_LostLevelBoard, false, false},
     {en_EndlessEndBoard, false, false},
 };
 
@@ -76,7 +76,9 @@ SceneManager* SceneManager::getInstance() {
     return instance;
 }
 
-bool SceneManager::init() { return true; }
+bool SceneManager::init() {
+    return true;
+}
 
 void SceneManager::registerScene(EnumSceneType type, SceneFactory factory) {
     const Row* row = findRow(type);
@@ -84,8 +86,10 @@ void SceneManager::registerScene(EnumSceneType type, SceneFactory factory) {
         engine::log("SceneManager: %u is not a scene type; factory ignored", unsigned(type));
         return;
     }
-    if (SceneFactory* f = findFactory(scenes_, type)) *f = std::move(factory);
-    else scenes_.emplace_back(type, std::move(factory));
+    if (SceneFactory* f = findFactory(scenes_, type))
+        *f = std::move(factory);
+    else
+        scenes_.emplace_back(type, std::move(factory));
 }
 
 void SceneManager::registerOverlay(EnumSceneType type, OverlayFactory factory) {
@@ -94,8 +98,10 @@ void SceneManager::registerOverlay(EnumSceneType type, OverlayFactory factory) {
         engine::log("SceneManager: %u is not an overlay type; factory ignored", unsigned(type));
         return;
     }
-    if (OverlayFactory* f = findFactory(overlays_, type)) *f = std::move(factory);
-    else overlays_.emplace_back(type, std::move(factory));
+    if (OverlayFactory* f = findFactory(overlays_, type))
+        *f = std::move(factory);
+    else
+        overlays_.emplace_back(type, std::move(factory));
 }
 
 bool SceneManager::hasFactory(EnumSceneType type) const {
@@ -103,8 +109,12 @@ bool SceneManager::hasFactory(EnumSceneType type) const {
     return findFactory(self.scenes_, type) || findFactory(self.overlays_, type);
 }
 
-std::string SceneManager::sceneName(unsigned type) { return kScenePrefix + std::to_string(type); }
-std::string SceneManager::overlayName(unsigned type) { return kOverlayPrefix + std::to_string(type); }
+std::string SceneManager::sceneName(unsigned type) {
+    return kScenePrefix + std::to_string(type);
+}
+std::string SceneManager::overlayName(unsigned type) {
+    return kOverlayPrefix + std::to_string(type);
+}
 
 void SceneManager::changeScene(EnumSceneType type) {
     const Row* row = findRow(type);
@@ -116,8 +126,10 @@ void SceneManager::changeScene(EnumSceneType type) {
     auto* fade = engine::TransitionFade::create(kSceneFadeSeconds, scene);
     if (!fade) return;
     engine::Director& director = engine::Director::getInstance();
-    if (director.getRunningScene()) director.replaceScene(fade);
-    else director.runWithScene(fade);
+    if (director.getRunningScene())
+        director.replaceScene(fade);
+    else
+        director.runWithScene(fade);
 }
 
 void SceneManager::changeLayer(EnumSceneType type, engine::Node* parent, int z, int tag, int extra,

@@ -2,15 +2,17 @@
 // sequence is either a number in the plain form or rejected; nothing reads past the text.
 #pragma once
 
-#include <cstdint>
 #include <charconv>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace host {
 namespace detail {
 
-inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
+inline bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 inline bool allDigits(std::string_view s) {
     if (s.empty()) return false;
@@ -51,15 +53,18 @@ inline bool parseUint64(std::string_view text, uint64_t& out) {
     return ec == std::errc() && end == text.data() + text.size();
 }
 
-// [+-]digits[.digits] or [+-].digits; no exponent, no "inf" or "nan", so the value is always finite.
+// [+-]digits[.digits] or [+-].digits; no exponent, no "inf" or "nan", so the value is always
+// finite.
 inline bool parseDecimal(std::string_view text, double& out) {
     std::string_view body = text;
     if (!body.empty() && (body[0] == '-' || body[0] == '+')) body.remove_prefix(1);
     std::size_t dot = body.find('.');
     std::string_view whole = body.substr(0, dot);
-    std::string_view fraction = dot == std::string_view::npos ? std::string_view() : body.substr(dot + 1);
+    std::string_view fraction =
+        dot == std::string_view::npos ? std::string_view() : body.substr(dot + 1);
     bool wholeOk = whole.empty() || detail::allDigits(whole);
-    bool fractionOk = dot == std::string_view::npos ? true : (fraction.empty() || detail::allDigits(fraction));
+    bool fractionOk =
+        dot == std::string_view::npos ? true : (fraction.empty() || detail::allDigits(fraction));
     // At least one digit somewhere, and a dot must have a digit on one side of it.
     if (!wholeOk || !fractionOk || (whole.empty() && fraction.empty())) return false;
     // from_chars does not take a leading '+'; the shape is already checked, so hand it the rest.

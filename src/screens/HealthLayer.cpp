@@ -25,4 +25,6 @@ bool HealthLayer::init() {
     return true;
 }
 
-void HealthLayer::jumpNextScene(float) { SceneManager::getInstance()->changeScene(en_StartScene); }
+void HealthLayer::jumpNextScene(float) {
+    SceneManager::getInstance()->changeScene(en_StartScene);
+}

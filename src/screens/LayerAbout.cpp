@@ -9,7 +9,9 @@ bool LayerAbout::init() {
     if (!BasicLayer::init()) return false;
     auto* listener = engine::EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
+    listener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) {
+        return onTouchBegan(t, e);
+    };
     listener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
     listener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
     engine::Director::getInstance().getEventDispatcher()->addEventListenerWithSceneGraphPriority(
@@ -29,15 +31,20 @@ void LayerAbout::initBackGround() {
         picture->setPosition(win.width / 2, win.height / 2);
         addChild(picture, -1);
     }
-    if (engine::Label* hint = engine::Label::createWithSystemFont("触摸屏幕返回主菜单", "Arial", 40)) {
+    if (engine::Label* hint =
+            engine::Label::createWithSystemFont("触摸屏幕返回主菜单", "Arial", 40)) {
         hint->setHorizontalAlignment(engine::TextAlign::Center);
         hint->setPosition(win.width / 2, 180);
         addChild(hint, 5);
     }
 }
 
-bool LayerAbout::onTouchBegan(engine::Touch*, engine::Event*) { return true; }
+bool LayerAbout::onTouchBegan(engine::Touch*, engine::Event*) {
+    return true;
+}
 
 void LayerAbout::onTouchMoved(engine::Touch*, engine::Event*) {}
 
-void LayerAbout::onTouchEnded(engine::Touch*, engine::Event*) { removeSelf(); }
+void LayerAbout::onTouchEnded(engine::Touch*, engine::Event*) {
+    removeSelf();
+}

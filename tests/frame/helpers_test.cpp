@@ -27,7 +27,8 @@ TEST(GlobalFunc, GetRandStaysInItsBoundsAndSpreadsEvenly) {
     struct Case {
         int min, max, draws;
     };
-    const Case cases[] = {{9, 10, 20000}, {0, 100, 101000}, {5, 8, 20000}, {3, 3, 100}, {-3, -1, 30000}};
+    const Case cases[] = {
+        {9, 10, 20000}, {0, 100, 101000}, {5, 8, 20000}, {3, 3, 100}, {-3, -1, 30000}};
     for (const Case& c : cases) {
         std::map<int, int> seen;
         for (int i = 0; i < c.draws; ++i) ++seen[GlobalFunc::getRand(c.min, c.max)];
@@ -37,7 +38,8 @@ TEST(GlobalFunc, GetRandStaysInItsBoundsAndSpreadsEvenly) {
         EXPECT_EQ(int(seen.size()), values);
         double expected = double(c.draws) / values;
         for (const auto& [v, n] : seen)
-            EXPECT_NEAR(n, expected, expected * 0.15) << "value " << v << " of " << c.min << ".." << c.max;
+            EXPECT_NEAR(n, expected, expected * 0.15)
+                << "value " << v << " of " << c.min << ".." << c.max;
     }
 }
 
@@ -74,17 +76,28 @@ TEST(DLog, LinesAndTheLabelledLimit) {
 class FrameAnimTest : public frametest::FrameTest {};
 
 TEST_F(FrameAnimTest, BadArgumentsGiveNull) {
-    EXPECT_EQ(createFrameAnimForever("effects/light2.plist", "effects/light2.png", "light2", 0, 0, 0.2f), nullptr);
-    EXPECT_EQ(createFrameAnimForever(nullptr, "effects/light2.png", "light2", 0, 10, 0.2f), nullptr);
-    EXPECT_EQ(createFrameAnimForever("effects/light2.plist", nullptr, "light2", 0, 10, 0.2f), nullptr);
-    EXPECT_EQ(createFrameAnimForever("effects/light2.plist", "effects/light2.png", nullptr, 0, 10, 0.2f), nullptr);
-    EXPECT_EQ(createFrameAnimOnce("effects/bomb.plist", "effects/bomb.png", "bomb%d.png", 0, 0, 0.1f, nullptr), nullptr);
-    EXPECT_EQ(createFrameAnimOnce("effects/bomb.plist", "effects/bomb.png", nullptr, 0, 11, 0.1f, nullptr), nullptr);
+    EXPECT_EQ(
+        createFrameAnimForever("effects/light2.plist", "effects/light2.png", "light2", 0, 0, 0.2f),
+        nullptr);
+    EXPECT_EQ(createFrameAnimForever(nullptr, "effects/light2.png", "light2", 0, 10, 0.2f),
+              nullptr);
+    EXPECT_EQ(createFrameAnimForever("effects/light2.plist", nullptr, "light2", 0, 10, 0.2f),
+              nullptr);
+    EXPECT_EQ(
+        createFrameAnimForever("effects/light2.plist", "effects/light2.png", nullptr, 0, 10, 0.2f),
+        nullptr);
+    EXPECT_EQ(createFrameAnimOnce("effects/bomb.plist", "effects/bomb.png", "bomb%d.png", 0, 0,
+                                  0.1f, nullptr),
+              nullptr);
+    EXPECT_EQ(createFrameAnimOnce("effects/bomb.plist", "effects/bomb.png", nullptr, 0, 11, 0.1f,
+                                  nullptr),
+              nullptr);
 }
 
 TEST_F(FrameAnimTest, ForeverLoopsThroughItsFrames) {
     engine::Scene* scene = runScene();
-    engine::Sprite* s = createFrameAnimForever("effects/light2.plist", "effects/light2.png", "light2", 0, 10, 0.2f);
+    engine::Sprite* s =
+        createFrameAnimForever("effects/light2.plist", "effects/light2.png", "light2", 0, 10, 0.2f);
     ASSERT_NE(s, nullptr);
     auto& cache = engine::SpriteFrameCache::getInstance();
     // Before its first step the sprite shows the last frame of the run.
@@ -101,11 +114,13 @@ TEST_F(FrameAnimTest, ForeverLoopsThroughItsFrames) {
 
 TEST_F(FrameAnimTest, ForeverWithOneFrameShowsIt) {
     engine::Scene* scene = runScene();
-    engine::Sprite* s = createFrameAnimForever("effects/light2.plist", "effects/light2.png", "light2", 3, 1, 0.2f);
+    engine::Sprite* s =
+        createFrameAnimForever("effects/light2.plist", "effects/light2.png", "light2", 3, 1, 0.2f);
     ASSERT_NE(s, nullptr);
     scene->addChild(s);
     tick(100);
-    EXPECT_EQ(s->getSpriteFrame(), engine::SpriteFrameCache::getInstance().getSpriteFrameByName("light23.png"));
+    EXPECT_EQ(s->getSpriteFrame(),
+              engine::SpriteFrameCache::getInstance().getSpriteFrameByName("light23.png"));
 }
 
 TEST_F(FrameAnimTest, OnceThenAnActionThatRemovesTheSprite) {
@@ -113,13 +128,16 @@ TEST_F(FrameAnimTest, OnceThenAnActionThatRemovesTheSprite) {
     bool after = false;
     engine::Sprite* s = createFrameAnimOnce(
         "effects/bomb.plist", "effects/bomb.png", "bomb%d.png", 0, 11, 0.1f,
-        engine::Sequence::create({engine::CallFunc::create([&] { after = true; }), engine::RemoveSelf::create()}));
+        engine::Sequence::create(
+            {engine::CallFunc::create([&] { after = true; }), engine::RemoveSelf::create()}));
     ASSERT_NE(s, nullptr);
-    EXPECT_EQ(s->getSpriteFrame(), engine::SpriteFrameCache::getInstance().getSpriteFrameByName("bomb0.png"));
+    EXPECT_EQ(s->getSpriteFrame(),
+              engine::SpriteFrameCache::getInstance().getSpriteFrameByName("bomb0.png"));
     scene->addChild(s);
     tick(65);
     EXPECT_FALSE(after);
-    EXPECT_EQ(s->getSpriteFrame(), engine::SpriteFrameCache::getInstance().getSpriteFrameByName("bomb10.png"));
+    EXPECT_EQ(s->getSpriteFrame(),
+              engine::SpriteFrameCache::getInstance().getSpriteFrameByName("bomb10.png"));
     tick(1);  // 11 frames of 0.1 s end on tick 66
     EXPECT_TRUE(after);
     EXPECT_EQ(scene->getChildrenCount(), 0u);
@@ -127,20 +145,24 @@ TEST_F(FrameAnimTest, OnceThenAnActionThatRemovesTheSprite) {
 
 TEST_F(FrameAnimTest, OnceWithoutFollowUpStaysOnItsLastFrame) {
     engine::Scene* scene = runScene();
-    engine::Sprite* s = createFrameAnimOnce("effects/bomb.plist", "effects/bomb.png", "bomb%d.png", 0, 11, 0.1f, nullptr);
+    engine::Sprite* s = createFrameAnimOnce("effects/bomb.plist", "effects/bomb.png", "bomb%d.png",
+                                            0, 11, 0.1f, nullptr);
     ASSERT_NE(s, nullptr);
     scene->addChild(s);
     tick(200);
-    EXPECT_EQ(s->getSpriteFrame(), engine::SpriteFrameCache::getInstance().getSpriteFrameByName("bomb10.png"));
+    EXPECT_EQ(s->getSpriteFrame(),
+              engine::SpriteFrameCache::getInstance().getSpriteFrameByName("bomb10.png"));
     EXPECT_EQ(scene->getChildrenCount(), 1u);
 }
 
 TEST_F(FrameAnimTest, MissingFramesShowNothingAndTheFollowUpStillComes) {
     engine::Scene* scene = runScene();
     bool after = false;
-    engine::Sprite* once = createFrameAnimOnce("effects/nothing.plist", "effects/nothing.png", "x%d.png", 0, 5, 0.1f,
-                                               engine::CallFunc::create([&] { after = true; }));
-    engine::Sprite* forever = createFrameAnimForever("effects/bomb.plist", "effects/bomb.png", "nosuch", 0, 4, 0.1f);
+    engine::Sprite* once =
+        createFrameAnimOnce("effects/nothing.plist", "effects/nothing.png", "x%d.png", 0, 5, 0.1f,
+                            engine::CallFunc::create([&] { after = true; }));
+    engine::Sprite* forever =
+        createFrameAnimForever("effects/bomb.plist", "effects/bomb.png", "nosuch", 0, 4, 0.1f);
     ASSERT_NE(once, nullptr);
     ASSERT_NE(forever, nullptr);
     scene->addChild(once);

@@ -4,9 +4,9 @@
 #include "engine/core/AutoreleasePool.h"
 #include "engine/resource/FileUtils.h"
 #include "engine/resource/TextureCache.h"
-#include "engine/scene/TransitionFade.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/TransitionFade.h"
 #include "frame/ImageButton.h"
 #include "frame/SceneManager.h"
 #include "screens/HealthLayer.h"
@@ -37,7 +37,8 @@ protected:
 TEST_F(ScreensTest, SplashShowsItsPictureAndLeadsOnAfterFiveSeconds) {
     sm->changeScene(en_HealthScene);
     ASSERT_EQ(SceneManager::runningSceneType(), unsigned(en_HealthScene));
-    engine::Scene* splash = static_cast<engine::TransitionFade*>(director().getRunningScene())->getInScene();
+    engine::Scene* splash =
+        static_cast<engine::TransitionFade*>(director().getRunningScene())->getInScene();
     ASSERT_EQ(splash->getChildrenCount(), 1u);
     engine::Node* layer = splash->getChildren()[0].get();
     ASSERT_EQ(layer->getChildrenCount(), 1u);
@@ -94,8 +95,10 @@ TEST_F(AboutTest, PictureAndHint) {
     engine::Label* hint = nullptr;
     engine::Sprite* picture = nullptr;
     for (const auto& child : about->getChildren()) {
-        if (auto* l = dynamic_cast<engine::Label*>(child.get())) hint = l;
-        else if (auto* s = dynamic_cast<engine::Sprite*>(child.get())) picture = s;
+        if (auto* l = dynamic_cast<engine::Label*>(child.get()))
+            hint = l;
+        else if (auto* s = dynamic_cast<engine::Sprite*>(child.get()))
+            picture = s;
     }
     ASSERT_NE(picture, nullptr);
     EXPECT_NE(picture->getTexture(), nullptr);
@@ -110,7 +113,7 @@ TEST_F(AboutTest, PictureAndHint) {
 }
 
 TEST_F(AboutTest, ATouchAnywhereClosesItAtItsEndAndReachesNothingBelow) {
-    tick(48);  // the pop-in is over
+    tick(48);           // the pop-in is over
     press({360, 180});  // on the hint, over the start screen's button
     moveTo({100, 900});
     EXPECT_TRUE(open());

@@ -102,10 +102,11 @@ TEST_F(TouchWidgets, HitTestEdgesIncluded) {
         bool hit;
     };
     const Case cases[] = {
-        {{310, 610}, true}, {{410, 670}, true}, {{360, 640}, true},
+        {{310, 610}, true},     {{410, 670}, true},     {{360, 640}, true},
         {{309.5f, 640}, false}, {{360, 670.5f}, false}, {{0, 0}, false},
     };
-    for (const Case& c : cases) EXPECT_EQ(b->isContainTouchPoint(c.p), c.hit) << c.p.x << "," << c.p.y;
+    for (const Case& c : cases)
+        EXPECT_EQ(b->isContainTouchPoint(c.p), c.hit) << c.p.x << "," << c.p.y;
 }
 
 TEST_F(TouchWidgets, OverlappingButtonsBothClickTopFirst) {

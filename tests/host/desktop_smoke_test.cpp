@@ -13,7 +13,9 @@ using process::quote;
 
 namespace {
 
-bool haveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+bool haveXvfb() {
+    return std::system("command -v xvfb-run >/dev/null 2>&1") == 0;
+}
 
 TEST(DesktopSmoke, DrawsTheSplashInItsWindow) {
     if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
@@ -21,9 +23,11 @@ TEST(DesktopSmoke, DrawsTheSplashInItsWindow) {
     std::string shot = dir + "/frame.png";
     // The GL driver is loaded and unloaded by SDL: what it keeps cannot be named for the leak
     // check, so the check stays with the in-process tests.
-    std::string command = "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 800x1000x24' " +
-                          quote(process::binary("candybox")) + " --profile " + quote(dir + "/profile") +
-                          " --capture-frame 45:" + quote(shot);
+    std::string command =
+        "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 "
+        "800x1000x24' " +
+        quote(process::binary("candybox")) + " --profile " + quote(dir + "/profile") +
+        " --capture-frame 45:" + quote(shot);
     process::Result r = process::run(command);
     ASSERT_EQ(r.exitCode, 0) << r.err;
 

@@ -11,13 +11,28 @@ using host::JsonWriter;
 TEST(JsonWriter, NestedStructureCompact) {
     JsonWriter w(0);
     w.beginObject()
-        .key("frame").value(60)
-        .key("overlays").beginArray().value(19).value(7).endArray()
-        .key("empty").beginArray().endArray()
-        .key("o").beginObject().endObject()
-        .key("host").beginObject().key("exit_requested").value(false).endObject()
-        .key("x").value(0.5)
-        .key("n").null()
+        .key("frame")
+        .value(60)
+        .key("overlays")
+        .beginArray()
+        .value(19)
+        .value(7)
+        .endArray()
+        .key("empty")
+        .beginArray()
+        .endArray()
+        .key("o")
+        .beginObject()
+        .endObject()
+        .key("host")
+        .beginObject()
+        .key("exit_requested")
+        .value(false)
+        .endObject()
+        .key("x")
+        .value(0.5)
+        .key("n")
+        .null()
         .endObject();
     EXPECT_EQ(w.str(),
               R"({"frame":60,"overlays":[19,7],"empty":[],"o":{},"host":{"exit_requested":false},)"
@@ -42,12 +57,12 @@ TEST(JsonWriter, StringEscapes) {
         {std::string("nul\0x", 5), R"("nul\u0000x")"},
         {"\x1b[0m\x7f", R"("\u001b[0m\u007f")"},
         {"触摸屏幕返回主菜单", "\"触摸屏幕返回主菜单\""},
-        {"\xff", "\"\xEF\xBF\xBD\""},                      // a lone bad byte
-        {"\xe8\xa7", "\"\xEF\xBF\xBD\xEF\xBF\xBD\""},      // a cut sequence
-        {"\xc0\xaf", "\"\xEF\xBF\xBD\xEF\xBF\xBD\""},      // overlong '/'
+        {"\xff", "\"\xEF\xBF\xBD\""},                                  // a lone bad byte
+        {"\xe8\xa7", "\"\xEF\xBF\xBD\xEF\xBF\xBD\""},                  // a cut sequence
+        {"\xc0\xaf", "\"\xEF\xBF\xBD\xEF\xBF\xBD\""},                  // overlong '/'
         {"\xed\xa0\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},  // a surrogate
         {"\xf4\x90\x80\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},  // > U+10FFFF
-        {"\xf0\x9f\x8d\xac", "\"\xf0\x9f\x8d\xac\""},      // U+1F36C candy, four bytes
+        {"\xf0\x9f\x8d\xac", "\"\xf0\x9f\x8d\xac\""},  // U+1F36C candy, four bytes
     };
     for (const Case& c : cases) EXPECT_EQ(JsonWriter::quote(c.in), c.out) << c.in;
 }

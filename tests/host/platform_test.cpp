@@ -27,16 +27,17 @@ TEST(FramePacer, TicksFollowRealTimeAndStallsAreDropped) {
         int ticks;
     };
     const std::vector<std::vector<Step>> runs = {
-        {{t, 1}, {t, 1}, {t, 1}},                    // a 60 Hz display
-        {{t / 2, 0}, {t / 2, 1}, {t / 2, 0}},        // a 120 Hz display: every other frame
-        {{2.5 * t, 2}, {0.5 * t, 1}},                // behind by half a tick, caught up
-        {{10 * t, 4}, {0.2 * t, 0}, {0.8 * t, 1}},   // a stall: four ticks, the rest dropped
-        {{60.0, 4}, {t, 1}},                         // a minute away is not replayed
-        {{-1.0, 0}, {t, 1}},                         // a clock that went back adds nothing
+        {{t, 1}, {t, 1}, {t, 1}},                   // a 60 Hz display
+        {{t / 2, 0}, {t / 2, 1}, {t / 2, 0}},       // a 120 Hz display: every other frame
+        {{2.5 * t, 2}, {0.5 * t, 1}},               // behind by half a tick, caught up
+        {{10 * t, 4}, {0.2 * t, 0}, {0.8 * t, 1}},  // a stall: four ticks, the rest dropped
+        {{60.0, 4}, {t, 1}},                        // a minute away is not replayed
+        {{-1.0, 0}, {t, 1}},                        // a clock that went back adds nothing
     };
     for (const auto& run : runs) {
         FramePacer pacer;
-        for (const Step& s : run) EXPECT_EQ(pacer.advance(s.elapsed), s.ticks) << s.elapsed / t << " ticks' time";
+        for (const Step& s : run)
+            EXPECT_EQ(pacer.advance(s.elapsed), s.ticks) << s.elapsed / t << " ticks' time";
     }
     FramePacer pacer;
     pacer.advance(0.9 * t);
@@ -58,9 +59,15 @@ protected:
             heard.push_back("began " + describe(t));
             return true;
         };
-        l->onTouchMoved = [this](engine::Touch* t, engine::Event*) { heard.push_back("moved " + describe(t)); };
-        l->onTouchEnded = [this](engine::Touch* t, engine::Event*) { heard.push_back("ended " + describe(t)); };
-        l->onTouchCancelled = [this](engine::Touch* t, engine::Event*) { heard.push_back("cancelled " + describe(t)); };
+        l->onTouchMoved = [this](engine::Touch* t, engine::Event*) {
+            heard.push_back("moved " + describe(t));
+        };
+        l->onTouchEnded = [this](engine::Touch* t, engine::Event*) {
+            heard.push_back("ended " + describe(t));
+        };
+        l->onTouchCancelled = [this](engine::Touch* t, engine::Event*) {
+            heard.push_back("cancelled " + describe(t));
+        };
         director().getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, scene);
         auto* keys = engine::EventListenerKeyboard::create();
         keys->onKeyReleased = [this](engine::KeyCode k, engine::Event*) {
@@ -130,7 +137,8 @@ TEST_F(InputTest, MouseBecomesOneTouchInDesignUnits) {
     tick();
     feed(mouseButton(SDL_MOUSEBUTTONUP, 218, 0));
     tick();
-    EXPECT_EQ(heard, (std::vector<std::string>{"began 0 360,640", "moved 0 488,896", "ended 0 -1,1280"}));
+    EXPECT_EQ(heard,
+              (std::vector<std::string>{"began 0 360,640", "moved 0 488,896", "ended 0 -1,1280"}));
     feed(mouseMotion(10, 10));  // no button held: nothing
     tick();
     EXPECT_EQ(heard.size(), 3u);
@@ -138,7 +146,8 @@ TEST_F(InputTest, MouseBecomesOneTouchInDesignUnits) {
 
 TEST_F(InputTest, FingersAreTouchesAndTheMouseMadeFromThemIsDropped) {
     feed(finger(SDL_FINGERDOWN, 77, 0.5f, 0.5f));
-    feed(mouseButton(SDL_MOUSEBUTTONDOWN, 500, 500, SDL_TOUCH_MOUSEID));  // SDL's copy of the finger
+    feed(
+        mouseButton(SDL_MOUSEBUTTONDOWN, 500, 500, SDL_TOUCH_MOUSEID));  // SDL's copy of the finger
     tick();
     feed(finger(SDL_FINGERDOWN, 78, 0.25f, 0.75f));
     feed(mouseMotion(520, 520, SDL_TOUCH_MOUSEID));
@@ -147,8 +156,8 @@ TEST_F(InputTest, FingersAreTouchesAndTheMouseMadeFromThemIsDropped) {
     feed(finger(SDL_FINGERUP, 78, 0.25f, 0.75f));
     feed(mouseButton(SDL_MOUSEBUTTONUP, 500, 500, SDL_TOUCH_MOUSEID));
     tick();
-    EXPECT_EQ(heard, (std::vector<std::string>{"began 1 360,640", "began 2 40,320", "ended 1 360,640",
-                                               "ended 2 40,320"}));
+    EXPECT_EQ(heard, (std::vector<std::string>{"began 1 360,640", "began 2 40,320",
+                                               "ended 1 360,640", "ended 2 40,320"}));
     // Touches SDL makes from the mouse are dropped too.
     feed(finger(SDL_FINGERDOWN, 5, 0.5f, 0.5f, SDL_MOUSE_TOUCHID));
     tick();
@@ -174,7 +183,7 @@ TEST_F(InputTest, LifecycleFromWindowEvents) {
     };
     const Case cases[] = {
         {SDL_WINDOWEVENT_FOCUS_LOST, SdlInput::Action::EnterBackground},
-        {SDL_WINDOWEVENT_MINIMIZED, SdlInput::Action::None},  // already in the background
+        {SDL_WINDOWEVENT_MINIMIZED, SdlInput::Action::None},     // already in the background
         {SDL_WINDOWEVENT_FOCUS_GAINED, SdlInput::Action::None},  // still minimised
         {SDL_WINDOWEVENT_RESTORED, SdlInput::Action::EnterForeground},
         {SDL_WINDOWEVENT_MINIMIZED, SdlInput::Action::EnterBackground},
@@ -198,8 +207,8 @@ TEST_F(InputTest, GoingToTheBackgroundCancelsHeldTouchesAndRefusesNewOnes) {
     feed(mouseButton(SDL_MOUSEBUTTONDOWN, 500, 500));
     feed(key(SDL_KEYUP, SDLK_ESCAPE));
     tick();
-    EXPECT_EQ(heard, (std::vector<std::string>{"began 0 360,640", "began 1 360,960", "cancelled 0 360,640",
-                                               "cancelled 1 360,960"}));
+    EXPECT_EQ(heard, (std::vector<std::string>{"began 0 360,640", "began 1 360,960",
+                                               "cancelled 0 360,640", "cancelled 1 360,960"}));
 }
 
 // The application's side of the lifecycle, counted.
@@ -230,7 +239,7 @@ TEST_F(InputTest, ScriptedInputActsLikeOneFinger) {
         ev(2, K::Move, {12, 12}),  // the latest move of the frame
         ev(3, K::Back),
         ev(4, K::Background),
-        ev(4, K::Background),  // twice is once
+        ev(4, K::Background),    // twice is once
         ev(5, K::Up, {12, 12}),  // the touch was cancelled with the background
         ev(6, K::Foreground),
         ev(7, K::Down, {30, 30}),
@@ -245,8 +254,9 @@ TEST_F(InputTest, ScriptedInputActsLikeOneFinger) {
     }
     EXPECT_EQ(app.background, 1);
     EXPECT_EQ(app.foreground, 1);
-    EXPECT_EQ(heard, (std::vector<std::string>{"began 0 10,10", "moved 0 12,12", "back", "cancelled 0 12,12",
-                                               "began 0 30,30", "ended 0 30,30"}));
+    EXPECT_EQ(heard,
+              (std::vector<std::string>{"began 0 10,10", "moved 0 12,12", "back",
+                                        "cancelled 0 12,12", "began 0 30,30", "ended 0 30,30"}));
     EXPECT_EQ(script.lastFrame(), 7);
 }
 

@@ -16,7 +16,9 @@ using process::quote;
 
 namespace {
 
-process::Result sim(const std::string& args) { return process::run(quote(process::binary("candybox-sim")) + " " + args); }
+process::Result sim(const std::string& args) {
+    return process::run(quote(process::binary("candybox-sim")) + " " + args);
+}
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -63,7 +65,8 @@ TEST(SimCli, HelpShowsTheUsage) {
 TEST(SimCli, SixtyFramesReportTheSplash) {
     std::string dir = testenv::makeTempDir("sim-cli");
     std::string dump = dir + "/d.json", shot = dir + "/s.png";
-    process::Result r = sim("--frames 60 --seed 3 --dump " + quote(dump) + " --screenshot 60:" + quote(shot) + " --stats");
+    process::Result r = sim("--frames 60 --seed 3 --dump " + quote(dump) +
+                            " --screenshot 60:" + quote(shot) + " --stats");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_TRUE(r.err.empty()) << r.err;
     EXPECT_NE(r.out.find("tick cpu ms"), std::string::npos) << r.out;
@@ -95,7 +98,8 @@ TEST(SimCli, SixtyFramesReportTheSplash) {
 TEST(SimCli, SameSeedStartAndInputGiveTheSameDump) {
     std::string dir = testenv::makeTempDir("sim-cli");
     std::string input = dir + "/in.txt";
-    std::ofstream(input) << "100 down 200 500\n104 move 220 520\n108 up 220 520\n250 tilt 0.2 -0.9 0\n";
+    std::ofstream(input)
+        << "100 down 200 500\n104 move 220 520\n108 up 220 520\n250 tilt 0.2 -0.9 0\n";
     std::string dumps[2];
     for (int i = 0; i < 2; ++i) {
         std::string path = dir + "/d" + std::to_string(i) + ".json";

@@ -7,9 +7,10 @@ using host::parseSimOptions;
 using host::SimOptions;
 
 TEST(SimOptions, FullCommandLine) {
-    auto r = parseSimOptions({"--profile", "/tmp/p", "--seed", "42", "--start", "level:7", "--frames",
-                              "600", "--input", "in.txt", "--autoplay", "greedy", "--dump", "d.json",
-                              "--screenshot", "60:a.png", "--screenshot=120:b:c.png", "--stats"});
+    auto r =
+        parseSimOptions({"--profile", "/tmp/p", "--seed", "42", "--start", "level:7", "--frames",
+                         "600", "--input", "in.txt", "--autoplay", "greedy", "--dump", "d.json",
+                         "--screenshot", "60:a.png", "--screenshot=120:b:c.png", "--stats"});
     ASSERT_TRUE(r.ok()) << r.error;
     const SimOptions& o = r.options;
     EXPECT_EQ(o.profileDir, "/tmp/p");

@@ -40,7 +40,9 @@ SimOptions options(int64_t frames, uint64_t seed = 7) {
     return o;
 }
 
-bool has(const std::string& json, const std::string& piece) { return json.find(piece) != std::string::npos; }
+bool has(const std::string& json, const std::string& piece) {
+    return json.find(piece) != std::string::npos;
+}
 
 TEST(SimRunner, BootsIntoTheSplash) {
     SimRunner run(options(60), testenv::assetRoot());
@@ -96,7 +98,8 @@ TEST(SimRunner, BackgroundFramesDoNotTick) {
 
 TEST(SimRunner, DumpsAskedForByTheInput) {
     std::string dir = testenv::makeTempDir("sim-dumps");
-    std::string input = writeInput("30 dump " + dir + "/at30.json\n45 dump " + dir + "/at45.json\n");
+    std::string input =
+        writeInput("30 dump " + dir + "/at30.json\n45 dump " + dir + "/at45.json\n");
     SimOptions o = options(50);
     o.inputFile = input;
     SimRunner run(o, testenv::assetRoot());

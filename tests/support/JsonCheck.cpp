@@ -25,7 +25,8 @@ private:
     bool more() const { return i_ < t_.size(); }
     char peek() const { return more() ? t_[i_] : '\0'; }
     void space() {
-        while (more() && (peek() == ' ' || peek() == '\t' || peek() == '\n' || peek() == '\r')) ++i_;
+        while (more() && (peek() == ' ' || peek() == '\t' || peek() == '\n' || peek() == '\r'))
+            ++i_;
     }
     bool literal(std::string_view word) {
         if (t_.substr(i_, word.size()) != word) return fail("bad literal");
@@ -35,13 +36,20 @@ private:
     bool value(int depth) {
         if (depth > 200) return fail("too deep");
         switch (peek()) {
-            case '{': return object(depth);
-            case '[': return array(depth);
-            case '"': return string();
-            case 't': return literal("true");
-            case 'f': return literal("false");
-            case 'n': return literal("null");
-            default: return number();
+            case '{':
+                return object(depth);
+            case '[':
+                return array(depth);
+            case '"':
+                return string();
+            case 't':
+                return literal("true");
+            case 'f':
+                return literal("false");
+            case 'n':
+                return literal("null");
+            default:
+                return number();
         }
     }
     bool object(int depth) {
@@ -88,8 +96,10 @@ private:
     }
     bool number() {
         if (peek() == '-') ++i_;
-        if (peek() == '0') ++i_;
-        else if (!digits()) return fail("number expected");
+        if (peek() == '0')
+            ++i_;
+        else if (!digits())
+            return fail("number expected");
         if (peek() == '.') {
             ++i_;
             if (!digits()) return fail("fraction digits");
@@ -103,7 +113,10 @@ private:
     }
     bool utf8() {
         auto c = static_cast<unsigned char>(t_[i_]);
-        std::size_t n = (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+        std::size_t n = (c & 0xE0) == 0xC0   ? 2
+                        : (c & 0xF0) == 0xE0 ? 3
+                        : (c & 0xF8) == 0xF0 ? 4
+                                             : 0;
         if (n == 0 || i_ + n > t_.size()) return fail("bad UTF-8");
         uint32_t cp = c & (0x7F >> n);
         for (std::size_t k = 1; k < n; ++k) {
@@ -112,7 +125,8 @@ private:
             cp = (cp << 6) | (b & 0x3F);
         }
         const uint32_t min[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (cp < min[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return fail("bad UTF-8");
+        if (cp < min[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+            return fail("bad UTF-8");
         i_ += n;
         return true;
     }
@@ -129,10 +143,12 @@ private:
                     for (int k = 0; k < 4; ++k) {
                         ++i_;
                         char h = peek();
-                        if (!((h >= '0' && h <= '9') || (h >= 'a' && h <= 'f') || (h >= 'A' && h <= 'F')))
+                        if (!((h >= '0' && h <= '9') || (h >= 'a' && h <= 'f') ||
+                              (h >= 'A' && h <= 'F')))
                             return fail("bad \\u escape");
                     }
-                } else if (std::string_view("\"\\/bfnrt").find(e) == std::string_view::npos || !more()) {
+                } else if (std::string_view("\"\\/bfnrt").find(e) == std::string_view::npos ||
+                           !more()) {
                     return fail("bad escape");
                 }
                 ++i_;

@@ -26,7 +26,9 @@ std::string quote(const std::string& word) {
     return out + "'";
 }
 
-std::string binary(const std::string& name) { return std::string(CANDYBOX_TEST_BINARY_DIR) + "/" + name; }
+std::string binary(const std::string& name) {
+    return std::string(CANDYBOX_TEST_BINARY_DIR) + "/" + name;
+}
 
 Result run(const std::string& command) {
     std::string dir = testenv::makeTempDir("process");

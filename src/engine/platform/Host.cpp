@@ -22,6 +22,8 @@ Host& Host::get() {
     return current() ? *current() : fallback;
 }
 
-void Host::setCurrent(Host* host) { current() = host; }
+void Host::setCurrent(Host* host) {
+    current() = host;
+}
 
 }  // namespace engine

@@ -65,8 +65,13 @@ void DesktopHost::askExit() {
         {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "No"},
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"},
     };
-    SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION, window_->window(), GameApp::kViewName,
-                           "Quit the game?", SDL_arraysize(buttons), buttons, nullptr};
+    SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION,
+                           window_->window(),
+                           GameApp::kViewName,
+                           "Quit the game?",
+                           SDL_arraysize(buttons),
+                           buttons,
+                           nullptr};
     int pressed = -1;
     if (SDL_ShowMessageBox(&box, &pressed) != 0) {
         // No dialog on this machine: the game draws the question itself.
@@ -88,8 +93,9 @@ bool DesktopHost::capture(const std::string& path) {
 
 int DesktopHost::run(const DesktopOptions& options, const std::string& assetRoot) {
     if (assetRoot.empty()) {
-        std::fprintf(stderr, "candybox: no asset root found (looked beside the binary, in the build "
-                             "folder and in the installed data folder)\n");
+        std::fprintf(stderr,
+                     "candybox: no asset root found (looked beside the binary, in the build "
+                     "folder and in the installed data folder)\n");
         return 1;
     }
     // One finger is one touch: no touches made up from the mouse (the reverse is filtered).
@@ -138,11 +144,20 @@ int DesktopHost::run(const DesktopOptions& options, const std::string& assetRoot
         bool quit = false;
         while (SDL_PollEvent(&e)) {
             switch (input.handle(e, window_->inputFit(), window_->windowSize())) {
-                case engine::SdlInput::Action::Quit: quit = true; break;
-                case engine::SdlInput::Action::ToggleFullscreen: window_->toggleFullscreen(); break;
-                case engine::SdlInput::Action::EnterBackground: enterBackground(); break;
-                case engine::SdlInput::Action::EnterForeground: enterForeground(); break;
-                case engine::SdlInput::Action::None: break;
+                case engine::SdlInput::Action::Quit:
+                    quit = true;
+                    break;
+                case engine::SdlInput::Action::ToggleFullscreen:
+                    window_->toggleFullscreen();
+                    break;
+                case engine::SdlInput::Action::EnterBackground:
+                    enterBackground();
+                    break;
+                case engine::SdlInput::Action::EnterForeground:
+                    enterForeground();
+                    break;
+                case engine::SdlInput::Action::None:
+                    break;
             }
         }
         if (quit) {

@@ -36,8 +36,9 @@ DesktopOptionsResult parseDesktopOptions(const std::vector<std::string>& args) {
             if (!value(v)) return r;
             std::size_t colon = v.find(':');
             int64_t ticks = -1;
-            if (colon == std::string::npos || !parseInt64(std::string_view(v).substr(0, colon), ticks) ||
-                ticks < 0 || colon + 1 == v.size()) {
+            if (colon == std::string::npos ||
+                !parseInt64(std::string_view(v).substr(0, colon), ticks) || ticks < 0 ||
+                colon + 1 == v.size()) {
                 r.error = "--capture-frame takes TICKS:PATH, not '" + v + "'";
                 return r;
             }
@@ -64,8 +65,10 @@ const char* desktopUsage() {
            "  --profile DIR   folder of the saved game (default: the user's data folder)\n"
            "  --seed N        seed of the game's random draws (default: from the clock)\n"
            "  --software      draw without the GPU\n"
-           "  --capture-frame TICKS:PATH  save the picture shown after TICKS ticks as a PNG, then quit\n"
-           "  --first-frame-fd FD         write one byte to FD once the first frame is shown, then quit\n"
+           "  --capture-frame TICKS:PATH  save the picture shown after TICKS ticks as a PNG, then "
+           "quit\n"
+           "  --first-frame-fd FD         write one byte to FD once the first frame is shown, then "
+           "quit\n"
            "F11 switches full screen; Esc is the back key.\n";
 }
 

@@ -12,9 +12,9 @@
 namespace host {
 
 struct DesktopOptions {
-    std::string profileDir;          // "" = the user's data folder
-    std::optional<uint64_t> seed;    // none = from the clock
-    bool software = false;           // skip the GPU renderer
+    std::string profileDir;        // "" = the user's data folder
+    std::optional<uint64_t> seed;  // none = from the clock
+    bool software = false;         // skip the GPU renderer
     // Writes the picture shown after that many ticks (0: the first frame presented) to the path
     // and ends the game: how the smoke test and the start-up figure see a drawn frame.
     std::optional<int64_t> captureTicks;

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <system_error>
 
-#include "host/sim/SimOptions.h"
 #include "host/TextNumbers.h"
+#include "host/sim/SimOptions.h"
 
 namespace host {
 namespace {
@@ -15,7 +15,9 @@ namespace {
 using engine::ScriptedEvent;
 using Kind = ScriptedEvent::Kind;
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
 
 std::string_view trim(std::string_view s) {
     while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
@@ -58,10 +60,14 @@ struct Verb {
 };
 
 constexpr Verb kVerbs[] = {
-    {"down", Kind::Down, 2},          {"move", Kind::Move, 2},
-    {"up", Kind::Up, 2},              {"back", Kind::Back, 0},
-    {"background", Kind::Background, 0}, {"foreground", Kind::Foreground, 0},
-    {"tilt", Kind::Tilt, 3},          {"dump", Kind::Dump, -1},
+    {"down", Kind::Down, 2},
+    {"move", Kind::Move, 2},
+    {"up", Kind::Up, 2},
+    {"back", Kind::Back, 0},
+    {"background", Kind::Background, 0},
+    {"foreground", Kind::Foreground, 0},
+    {"tilt", Kind::Tilt, 3},
+    {"dump", Kind::Dump, -1},
 };
 
 const Verb* findVerb(std::string_view w) {
@@ -93,7 +99,8 @@ std::string parseLine(std::string_view line, bool& empty, ScriptedEvent& out) {
     if (verb->kind == Kind::Dump) {
         if (rest.empty()) return "dump needs a path";
         for (char c : rest)
-            if (static_cast<unsigned char>(c) < 0x20) return "the dump path holds a control character";
+            if (static_cast<unsigned char>(c) < 0x20)
+                return "the dump path holds a control character";
         out.path = std::string(rest);
         return "";
     }
@@ -101,7 +108,8 @@ std::string parseLine(std::string_view line, bool& empty, ScriptedEvent& out) {
     std::vector<std::string_view> args = words(rest);
     if (int(args.size()) != verb->numbers)
         return std::string(verb->name) + " takes " + std::to_string(verb->numbers) +
-               (verb->numbers == 1 ? " number" : " numbers") + ", not " + std::to_string(args.size());
+               (verb->numbers == 1 ? " number" : " numbers") + ", not " +
+               std::to_string(args.size());
     double values[3] = {0, 0, 0};
     const double limit = verb->kind == Kind::Tilt ? kMaxTilt : kMaxInputCoordinate;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -140,8 +148,9 @@ InputScriptResult parseInputScript(std::string_view text) {
         if (nl == std::string_view::npos) break;
         pos = nl + 1;
     }
-    std::stable_sort(r.events.begin(), r.events.end(),
-                     [](const ScriptedEvent& a, const ScriptedEvent& b) { return a.frame < b.frame; });
+    std::stable_sort(
+        r.events.begin(), r.events.end(),
+        [](const ScriptedEvent& a, const ScriptedEvent& b) { return a.frame < b.frame; });
     return r;
 }
 

@@ -47,8 +47,7 @@ std::string parseStart(SimOptions& o, const std::string& v) {
 }
 
 std::string parseAutoplay(SimOptions& o, const std::string& v) {
-    if (v != "greedy" && v != "random")
-        return "--autoplay takes greedy or random, not '" + v + "'";
+    if (v != "greedy" && v != "random") return "--autoplay takes greedy or random, not '" + v + "'";
     o.autoplay = v;
     return "";
 }
@@ -65,7 +64,8 @@ std::string parseScreenshot(SimOptions& o, const std::string& v) {
 
 std::string parseFd(SimOptions& o, const std::string& v) {
     int64_t fd = 0;
-    if (!parseInt64(v, fd) || fd < 0 || fd > 65535) return "--first-frame-fd needs a descriptor number, not '" + v + "'";
+    if (!parseInt64(v, fd) || fd < 0 || fd > 65535)
+        return "--first-frame-fd needs a descriptor number, not '" + v + "'";
     o.firstFrameFd = int(fd);
     return "";
 }
@@ -78,13 +78,16 @@ std::string nonEmpty(const char* name, std::string& field, const std::string& v)
 
 const std::map<std::string, Handler>& valueOptions() {
     static const std::map<std::string, Handler> table = {
-        {"--profile", [](SimOptions& o, const std::string& v) { return nonEmpty("--profile", o.profileDir, v); }},
+        {"--profile", [](SimOptions& o,
+                         const std::string& v) { return nonEmpty("--profile", o.profileDir, v); }},
         {"--seed", parseSeed},
         {"--start", parseStart},
         {"--frames", parseFrames},
-        {"--input", [](SimOptions& o, const std::string& v) { return nonEmpty("--input", o.inputFile, v); }},
+        {"--input",
+         [](SimOptions& o, const std::string& v) { return nonEmpty("--input", o.inputFile, v); }},
         {"--autoplay", parseAutoplay},
-        {"--dump", [](SimOptions& o, const std::string& v) { return nonEmpty("--dump", o.dumpFile, v); }},
+        {"--dump",
+         [](SimOptions& o, const std::string& v) { return nonEmpty("--dump", o.dumpFile, v); }},
         {"--screenshot", parseScreenshot},
         {"--first-frame-fd", parseFd},
     };
@@ -92,7 +95,9 @@ const std::map<std::string, Handler>& valueOptions() {
 }
 
 // Options given twice would silently lose one value; only --screenshot may repeat.
-bool mayRepeat(const std::string& name) { return name == "--screenshot"; }
+bool mayRepeat(const std::string& name) {
+    return name == "--screenshot";
+}
 
 }  // namespace
 
@@ -153,12 +158,15 @@ SimOptionsResult parseSimOptions(int argc, const char* const* argv) {
 }
 
 const char* simUsage() {
-    return "usage: candybox-sim [--profile DIR] [--seed N] [--start menu|level:I|endless] [--frames N]\n"
+    return "usage: candybox-sim [--profile DIR] [--seed N] [--start menu|level:I|endless] "
+           "[--frames N]\n"
            "                    [--input FILE] [--autoplay greedy|random] [--dump FILE]\n"
            "                    [--screenshot FRAME:PATH]... [--stats]\n"
-           "Runs the game without a window. Without --frames it runs up to the last frame that the\n"
+           "Runs the game without a window. Without --frames it runs up to the last frame that "
+           "the\n"
            "input file or a screenshot names (at least one frame), or until the game ends.\n"
-           "For start-up figures, --first-frame-fd FD writes one byte to FD once frame 1 is drawn.\n";
+           "For start-up figures, --first-frame-fd FD writes one byte to FD once frame 1 is "
+           "drawn.\n";
 }
 
 }  // namespace host

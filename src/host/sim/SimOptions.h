@@ -20,13 +20,13 @@ struct SimOptions {
         std::string path;
     };
 
-    std::string profileDir;  // "" = a fresh temporary folder, removed at exit
+    std::string profileDir;        // "" = a fresh temporary folder, removed at exit
     std::optional<uint64_t> seed;  // none = from the clock
     Start start = Start::Menu;
-    int levelIndex = 0;               // with Start::Level
-    std::optional<int64_t> frames;    // none = up to the last frame anything asks for
+    int levelIndex = 0;             // with Start::Level
+    std::optional<int64_t> frames;  // none = up to the last frame anything asks for
     std::string inputFile;
-    std::string autoplay;             // "" = none, else "greedy" or "random"
+    std::string autoplay;  // "" = none, else "greedy" or "random"
     std::string dumpFile;
     std::vector<Screenshot> screenshots;
     bool stats = false;

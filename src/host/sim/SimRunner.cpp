@@ -15,10 +15,10 @@
 #include "engine/audio/RecordingAudioEngine.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/Log.h"
+#include "engine/particle/ParticleSystem.h"
 #include "engine/platform/Autoplay.h"
 #include "engine/platform/headless/HeadlessDriver.h"
 #include "engine/platform/headless/Screenshot.h"
-#include "engine/particle/ParticleSystem.h"
 #include "engine/platform/headless/ScriptedInput.h"
 #include "engine/resource/FileUtils.h"
 #include "engine/scene/Scene.h"
@@ -55,7 +55,8 @@ std::string makeTempProfile() {
 int particlesUnder(const engine::Node* node) {
     int n = 0;
     if (auto* ps = dynamic_cast<const engine::ParticleSystem*>(node)) n += ps->getParticleCount();
-    for (const engine::RefPtr<engine::Node>& child : node->getChildren()) n += particlesUnder(child.get());
+    for (const engine::RefPtr<engine::Node>& child : node->getChildren())
+        n += particlesUnder(child.get());
     return n;
 }
 
@@ -122,7 +123,9 @@ bool SimRunner::start() {
 
 bool SimRunner::startRun() {
     if (assetRoot_.empty()) {
-        error_ = "no asset root found (looked beside the binary, in the build folder and in the installed data folder)";
+        error_ =
+            "no asset root found (looked beside the binary, in the build folder and in the "
+            "installed data folder)";
         return false;
     }
     std::vector<engine::ScriptedEvent> events;
@@ -143,12 +146,14 @@ bool SimRunner::startRun() {
     engine::Director::getInstance().reset();
     engine::FileUtils::getInstance().setAssetRoot(assetRoot_);
     engine::KeyValueStore::setStoreFolder(profileDir_);
-    auto audio = std::make_unique<engine::RecordingAudioEngine>([this] { return uint64_t(frame()); });
+    auto audio =
+        std::make_unique<engine::RecordingAudioEngine>([this] { return uint64_t(frame()); });
     audio_ = audio.get();
     engine::AudioEngine::setInstance(std::move(audio));
     engine::Host::setCurrent(&host_);
-    AudioManager::getInstance()->setPlayObserver(
-        [this](const char* kind, int id) { audioPlays_.push_back({frame(), kind, id}); });
+    AudioManager::getInstance()->setPlayObserver([this](const char* kind, int id) {
+        audioPlays_.push_back({frame(), kind, id});
+    });
 
     seed_ = options_.seed.value_or(clockSeed());
     srand48(long(seed_));
@@ -165,11 +170,13 @@ bool SimRunner::startRun() {
     } else {
         app_->prepare();
         bool endless = options_.start == SimOptions::Start::Endless;
-        if (!app_->startGameDirectly(endless ? kEndlessMode : kLevelMode, unsigned(options_.levelIndex))) {
+        if (!app_->startGameDirectly(endless ? kEndlessMode : kLevelMode,
+                                     unsigned(options_.levelIndex))) {
             std::string what = endless ? "endless" : "level:" + std::to_string(options_.levelIndex);
             error_ = SceneManager::getInstance()->hasFactory(en_GameScene)
                          ? "--start " + what + ": no such level"
-                         : "--start " + what + ": this build has no game scene yet (only --start menu works)";
+                         : "--start " + what +
+                               ": this build has no game scene yet (only --start menu works)";
             return false;
         }
     }
@@ -184,9 +191,13 @@ bool SimRunner::startRun() {
     return true;
 }
 
-int64_t SimRunner::frame() const { return driver_ ? driver_->frame() : 0; }
+int64_t SimRunner::frame() const {
+    return driver_ ? driver_->frame() : 0;
+}
 
-bool SimRunner::ended() const { return engine::Director::getInstance().isEnded(); }
+bool SimRunner::ended() const {
+    return engine::Director::getInstance().isEnded();
+}
 
 int64_t SimRunner::plannedFrames() const {
     if (options_.frames) return *options_.frames;
@@ -210,7 +221,8 @@ int64_t SimRunner::runFrames(int64_t n) {
 }
 
 void SimRunner::sampleCounts() {
-    if (auto view = GameView::ofRunningScene()) peakPieces_ = std::max(peakPieces_, view->pieces.size());
+    if (auto view = GameView::ofRunningScene())
+        peakPieces_ = std::max(peakPieces_, view->pieces.size());
     if (engine::Scene* running = engine::Director::getInstance().getRunningScene())
         peakParticles_ = std::max(peakParticles_, particlesUnder(running));
 }
@@ -222,7 +234,8 @@ void SimRunner::afterFrame(const std::vector<std::string>& dumps) {
         if (!screenshot_) screenshot_ = std::make_unique<engine::Screenshot>();
         if (screenshot_->ok()) screenshot_->capture(driver_->draw());
         const char byte = '1';
-        if (write(options_.firstFrameFd, &byte, 1) != 1) writeFailures_.push_back("--first-frame-fd: cannot write");
+        if (write(options_.firstFrameFd, &byte, 1) != 1)
+            writeFailures_.push_back("--first-frame-fd: cannot write");
     }
     for (const SimOptions::Screenshot& s : options_.screenshots)
         if (s.frame == f) writeScreenshot(s.path);
@@ -248,7 +261,8 @@ bool SimRunner::writeDump(const std::string& path) {
     out << json << '\n';
     out.flush();
     if (out) return true;
-    writeFailures_.push_back("dump " + path + " at frame " + std::to_string(frame()) + " not written");
+    writeFailures_.push_back("dump " + path + " at frame " + std::to_string(frame()) +
+                             " not written");
     return false;
 }
 
@@ -259,8 +273,10 @@ std::string SimRunner::dumpJson() const {
     engine::Scene* running = engine::Director::getInstance().getRunningScene();
     unsigned scene = SceneManager::sceneTypeOf(running);
     w.key("scene");
-    if (scene) w.value(scene);
-    else w.null();
+    if (scene)
+        w.value(scene);
+    else
+        w.null();
     w.key("overlays").beginArray();
     for (unsigned t : SceneManager::overlayTypesIn(running)) w.value(t);
     w.endArray();
@@ -268,8 +284,10 @@ std::string SimRunner::dumpJson() const {
     w.key("store").beginObject();
     for (const engine::KeyValueStore::Entry& e : engine::KeyValueStore::getInstance().entries()) {
         w.key(e.key);
-        if (e.kind == engine::KeyValueStore::Kind::Bool) w.value(e.value != 0);
-        else w.value(e.value);
+        if (e.kind == engine::KeyValueStore::Kind::Bool)
+            w.value(e.value != 0);
+        else
+            w.value(e.value);
     }
     w.endObject();
 
@@ -283,14 +301,28 @@ std::string SimRunner::dumpJson() const {
         if (game->bar) w.key("bar").value(*game->bar);
         w.key("pieces").beginArray();
         for (const GameView::Piece& p : game->pieces)
-            w.beginObject().key("type").value(p.type).key("x").value(p.x).key("y").value(p.y).endObject();
+            w.beginObject()
+                .key("type")
+                .value(p.type)
+                .key("x")
+                .value(p.x)
+                .key("y")
+                .value(p.y)
+                .endObject();
         w.endArray();
         w.endObject();
     }
 
     w.key("audio").beginArray();
     for (const AudioPlay& a : audioPlays_)
-        w.beginObject().key("frame").value(a.frame).key("kind").value(a.kind).key("id").value(a.id).endObject();
+        w.beginObject()
+            .key("frame")
+            .value(a.frame)
+            .key("kind")
+            .value(a.kind)
+            .key("id")
+            .value(a.id)
+            .endObject();
     w.endArray();
 
     w.key("host").beginObject().key("exit_requested").value(host_.exitRequested()).endObject();
@@ -310,8 +342,8 @@ std::string SimRunner::statsText() const {
     std::snprintf(buf, sizeof buf,
                   "frames %lld, ticks %zu\ntick cpu ms: median %.3f, p99 %.3f, max %.3f\n"
                   "peak pieces %zu, peak particles %d\n",
-                  static_cast<long long>(frame()), ms.size(), percentile(ms, 0.5), percentile(ms, 0.99),
-                  maxMs, peakPieces_, peakParticles_);
+                  static_cast<long long>(frame()), ms.size(), percentile(ms, 0.5),
+                  percentile(ms, 0.99), maxMs, peakPieces_, peakParticles_);
     return buf;
 }
 
@@ -322,8 +354,9 @@ int SimRunner::run() {
     }
     for (const SimOptions::Screenshot& s : options_.screenshots)
         if (s.frame > frame())
-            writeFailures_.push_back("screenshot " + s.path + " at frame " + std::to_string(s.frame) +
-                                     " not taken: the game ended at frame " + std::to_string(frame()));
+            writeFailures_.push_back(
+                "screenshot " + s.path + " at frame " + std::to_string(s.frame) +
+                " not taken: the game ended at frame " + std::to_string(frame()));
     if (!options_.dumpFile.empty()) writeDump(options_.dumpFile);
     return writeFailures_.empty() ? 0 : 1;
 }

@@ -12,10 +12,14 @@ constexpr int kScriptTouchId = 0;
 
 const char* kindName(ScriptedEvent::Kind k) {
     switch (k) {
-        case ScriptedEvent::Kind::Down: return "down";
-        case ScriptedEvent::Kind::Move: return "move";
-        case ScriptedEvent::Kind::Up: return "up";
-        default: return "event";
+        case ScriptedEvent::Kind::Down:
+            return "down";
+        case ScriptedEvent::Kind::Move:
+            return "move";
+        case ScriptedEvent::Kind::Up:
+            return "up";
+        default:
+            return "event";
     }
 }
 
@@ -29,7 +33,8 @@ void ScriptedInput::deliverTouch(const ScriptedEvent& e) {
     bool fits = e.kind == K::Down ? !touchDown_ : touchDown_;
     if (!fits || background_) {
         log("input: frame %lld: %s %s ignored", static_cast<long long>(e.frame), kindName(e.kind),
-            background_ ? "while in the background" : (touchDown_ ? "while a touch is down" : "with no touch down"));
+            background_ ? "while in the background"
+                        : (touchDown_ ? "while a touch is down" : "with no touch down"));
         return;
     }
     switch (e.kind) {
@@ -63,7 +68,9 @@ void ScriptedInput::applyFrame(int64_t frame, Application* app, std::vector<std:
         switch (e.kind) {
             case K::Down:
             case K::Move:
-            case K::Up: deliverTouch(e); break;
+            case K::Up:
+                deliverTouch(e);
+                break;
             case K::Back:
                 if (!background_) d.queueKeyBack();
                 break;
@@ -83,7 +90,9 @@ void ScriptedInput::applyFrame(int64_t frame, Application* app, std::vector<std:
                 background_ = false;
                 if (app) app->applicationWillEnterForeground();
                 break;
-            case K::Dump: dumps.push_back(e.path); break;
+            case K::Dump:
+                dumps.push_back(e.path);
+                break;
         }
     }
 }

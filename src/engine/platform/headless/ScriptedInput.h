@@ -17,9 +17,9 @@ struct ScriptedEvent {
 
     int64_t frame = 0;
     Kind kind = Kind::Down;
-    Vec2 point;                    // Down, Move, Up: design units
-    double tilt[3] = {0, 0, 0};    // Tilt: g
-    std::string path;              // Dump
+    Vec2 point;                  // Down, Move, Up: design units
+    double tilt[3] = {0, 0, 0};  // Tilt: g
+    std::string path;            // Dump
 };
 
 class Application;

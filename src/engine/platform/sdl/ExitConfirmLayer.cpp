@@ -42,7 +42,8 @@ bool ExitConfirmLayer::initWithAnswer(std::function<void()> onYes) {
     if (!Layer::init()) return false;
     onYes_ = std::move(onYes);
     engine::Size win = engine::Director::getInstance().getWinSize();
-    if (auto* dim = engine::ColorLayer::create(engine::Color4B{0, 0, 0, 170}, win.width, win.height))
+    if (auto* dim =
+            engine::ColorLayer::create(engine::Color4B{0, 0, 0, 170}, win.width, win.height))
         addChild(dim, 0);
     addText(this, "退出游戏？", 56, {win.width / 2, win.height / 2 + 90});
     engine::Vec2 yesAt(win.width / 2 - 140, win.height / 2 - 60);
@@ -55,8 +56,10 @@ bool ExitConfirmLayer::initWithAnswer(std::function<void()> onYes) {
     touch->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
     touch->onTouchEnded = [this](engine::Touch* t, engine::Event*) {
         engine::Vec2 p = convertToNodeSpace(t->getLocation());
-        if (yesBox_.containsPoint(p)) answer(true);
-        else if (noBox_.containsPoint(p)) answer(false);
+        if (yesBox_.containsPoint(p))
+            answer(true);
+        else if (noBox_.containsPoint(p))
+            answer(false);
     };
     auto* dispatcher = engine::Director::getInstance().getEventDispatcher();
     dispatcher->addEventListenerWithSceneGraphPriority(touch, this);

@@ -13,7 +13,8 @@ int SdlInput::fingerTouchId(int64_t fingerId, bool allocate) {
         if (f.sdlId == fingerId) return f.touchId;
     if (!allocate) return -1;
     int id = kMouseTouchId + 1;
-    while (std::any_of(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.touchId == id; }))
+    while (std::any_of(fingers_.begin(), fingers_.end(),
+                       [&](const Finger& f) { return f.touchId == id; }))
         ++id;
     fingers_.push_back({fingerId, id, {}});
     return id;
@@ -44,19 +45,34 @@ SdlInput::Action SdlInput::handle(const SDL_Event& e, const ShowAllFit& fit, Siz
     bool wasBackground = inBackground();
 
     switch (e.type) {
-        case SDL_QUIT: return Action::Quit;
+        case SDL_QUIT:
+            return Action::Quit;
 
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
-                case SDL_WINDOWEVENT_CLOSE: return Action::Quit;
-                case SDL_WINDOWEVENT_MINIMIZED: minimized_ = true; break;
+                case SDL_WINDOWEVENT_CLOSE:
+                    return Action::Quit;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    minimized_ = true;
+                    break;
                 case SDL_WINDOWEVENT_RESTORED:
-                case SDL_WINDOWEVENT_MAXIMIZED: minimized_ = false; break;
-                case SDL_WINDOWEVENT_HIDDEN: hidden_ = true; break;
-                case SDL_WINDOWEVENT_SHOWN: hidden_ = false; break;
-                case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
-                case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
-                default: return Action::None;
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    minimized_ = false;
+                    break;
+                case SDL_WINDOWEVENT_HIDDEN:
+                    hidden_ = true;
+                    break;
+                case SDL_WINDOWEVENT_SHOWN:
+                    hidden_ = false;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    focused_ = false;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    focused_ = true;
+                    break;
+                default:
+                    return Action::None;
             }
             return lifecycleChanged(wasBackground);
 
@@ -71,13 +87,14 @@ SdlInput::Action SdlInput::handle(const SDL_Event& e, const ShowAllFit& fit, Siz
             if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) return Action::ToggleFullscreen;
             return Action::None;
         case SDL_KEYUP:
-            if ((e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) && !inBackground())
+            if ((e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) &&
+                !inBackground())
                 d.queueKeyBack();
             return Action::None;
 
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || mouseDown_ ||
-                inBackground())
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT ||
+                mouseDown_ || inBackground())
                 return Action::None;
             mouseDown_ = true;
             mouseLast_ = design(float(e.button.x), float(e.button.y));
@@ -89,7 +106,8 @@ SdlInput::Action SdlInput::handle(const SDL_Event& e, const ShowAllFit& fit, Siz
             d.queueTouchMoved(kMouseTouchId, mouseLast_);
             return Action::None;
         case SDL_MOUSEBUTTONUP:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_)
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT ||
+                !mouseDown_)
                 return Action::None;
             mouseDown_ = false;
             mouseLast_ = design(float(e.button.x), float(e.button.y));
@@ -103,7 +121,8 @@ SdlInput::Action SdlInput::handle(const SDL_Event& e, const ShowAllFit& fit, Siz
             if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return Action::None;
             Vec2 at = design(e.tfinger.x * windowSize.width, e.tfinger.y * windowSize.height);
             if (e.type == SDL_FINGERDOWN) {
-                if (inBackground() || fingerTouchId(e.tfinger.fingerId, false) >= 0) return Action::None;
+                if (inBackground() || fingerTouchId(e.tfinger.fingerId, false) >= 0)
+                    return Action::None;
                 int id = fingerTouchId(e.tfinger.fingerId, true);
                 fingers_.back().last = at;
                 d.queueTouchBegan(id, at);
@@ -121,7 +140,8 @@ SdlInput::Action SdlInput::handle(const SDL_Event& e, const ShowAllFit& fit, Siz
             }
             return Action::None;
         }
-        default: return Action::None;
+        default:
+            return Action::None;
     }
 }
 
