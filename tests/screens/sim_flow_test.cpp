@@ -1,0 +1,100 @@
+// The whole game through the headless runner, driven as a player would: from the splash through
+// the menus into a level, and from a won level on to the next one.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "data/GameManager.h"
+#include "engine/Director.h"
+#include "engine/scene/Scene.h"
+#include "frame/SceneManager.h"
+#include "gameplay/LayerGame.h"
+#include "host/sim/SimRunner.h"
+#include "support/TestEnv.h"
+
+using engine::Vec2;
+
+namespace {
+
+engine::Director& director() {
+    return engine::Director::getInstance();
+}
+
+// Runs frames until `done` holds with no fade running; false when it never did.
+bool runUntil(host::SimRunner& run, const std::function<bool()>& done, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (!director().isInTransition() && done()) return true;
+        if (!run.step()) return false;
+    }
+    return false;
+}
+
+bool sceneIs(unsigned type) {
+    return SceneManager::runningSceneType() == type;
+}
+
+bool overlayOpen(unsigned type) {
+    auto open = SceneManager::overlayTypesIn(director().getRunningScene());
+    return std::find(open.begin(), open.end(), type) != open.end();
+}
+
+// A tap as the runner's input file gives it: down on one frame, up on the next.
+void tap(host::SimRunner& run, Vec2 at) {
+    director().queueTouchBegan(0, at);
+    run.step();
+    director().queueTouchEnded(0, at);
+    run.step();
+}
+
+LayerGame* runningGame() {
+    engine::Node* scene = director().getRunningScene();
+    return scene ? dynamic_cast<LayerGame*>(scene->getChildByTag(LayerGame::kTagInScene)) : nullptr;
+}
+
+TEST(SimFlowTest, FromTheSplashThroughTheMenusToTheFirstLevel) {
+    host::SimOptions o;
+    o.seed = 7;
+    host::SimRunner run(o, testenv::assetRoot());
+    ASSERT_TRUE(run.start()) << run.error();
+
+    ASSERT_TRUE(runUntil(
+        run, [] { return sceneIs(en_HealthScene); }, 60));
+    ASSERT_TRUE(runUntil(
+        run, [] { return sceneIs(en_StartScene); }, 600));
+    tap(run, {360, 540});  // the level mode
+    ASSERT_TRUE(runUntil(
+        run, [] { return sceneIs(en_LevelScene); }, 120));
+    EXPECT_EQ(GameManager::getInstance()->getiGameMode(), 1u);
+    tap(run, {166, 1009});  // card 1, the top left one
+    ASSERT_TRUE(runUntil(
+        run, [] { return sceneIs(en_GameScene); }, 120));
+    ASSERT_NE(runningGame(), nullptr);
+    EXPECT_EQ(runningGame()->getiPassIndex(), 0u);
+    EXPECT_EQ(runningGame()->getiGameMode(), unsigned(LayerGame::kModeLevel));
+}
+
+TEST(SimFlowTest, AWonLevelsContinueOpensTheNextLevel) {
+    host::SimOptions o;
+    o.seed = 3;
+    o.start = host::SimOptions::Start::Level;
+    o.levelIndex = 0;
+    o.autoplay = "greedy";
+    host::SimRunner run(o, testenv::assetRoot());
+    ASSERT_TRUE(run.start()) << run.error();
+
+    ASSERT_TRUE(runUntil(
+        run, [] { return overlayOpen(en_GameOverLayer); }, 20000))
+        << "the bot did not finish the level";
+    ASSERT_TRUE(runningGame() && runningGame()->isLevelWon());
+    run.runFrames(30);
+    engine::RefPtr<LayerGame> won = runningGame();
+    tap(run, {560, 390});  // continue
+    ASSERT_TRUE(runUntil(
+        run, [&] { return sceneIs(en_GameScene) && runningGame() && runningGame() != won.get(); },
+        120));
+    EXPECT_EQ(runningGame()->getiPassIndex(), 1u);
+    EXPECT_EQ(GameManager::getInstance()->getiPassIndex(), 1u);
+}
+
+}  // namespace
