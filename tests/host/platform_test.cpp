@@ -129,6 +129,32 @@ protected:
     std::vector<std::string> heard;
 };
 
+TEST_F(InputTest, ShowAllFitOnPhoneScreens) {
+    struct Case {
+        float w, h, scale, borderX, borderY;
+    };
+    const Case cases[] = {
+        {1080, 1920, 1.5f, 0, 0},
+        {1080, 2340, 1.5f, 0, 210},
+        {1600, 2560, 2.0f, 80, 0},
+        {450, 800, 0.625f, 0, 0},
+    };
+    for (const Case& c : cases) {
+        fit = engine::ShowAllFit::compute(c.w, c.h, 720, 1280);
+        window = {c.w, c.h};
+        EXPECT_FLOAT_EQ(fit.scale, c.scale) << c.w << "x" << c.h;
+        EXPECT_FLOAT_EQ(fit.offsetX, c.borderX) << c.w << "x" << c.h;
+        EXPECT_FLOAT_EQ(fit.offsetY, c.borderY) << c.w << "x" << c.h;
+        // The top-left corner of the picture is the design space's (0, 1280), whatever the screen.
+        heard.clear();
+        feed(finger(SDL_FINGERDOWN, 1, c.borderX / c.w, c.borderY / c.h));
+        feed(finger(SDL_FINGERUP, 1, 1 - c.borderX / c.w, 1 - c.borderY / c.h));
+        tick();
+        EXPECT_EQ(heard, (std::vector<std::string>{"began 1 0,1280", "ended 1 720,0"}))
+            << c.w << "x" << c.h;
+    }
+}
+
 TEST_F(InputTest, MouseBecomesOneTouchInDesignUnits) {
     feed(mouseButton(SDL_MOUSEBUTTONDOWN, 500, 500));
     tick();
