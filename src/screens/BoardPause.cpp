@@ -26,8 +26,8 @@ void BoardPause::initView() {
                  [this] { onGameMode(); }}});
 }
 
-void BoardPause::onEnter() {
-    GameBoard::onEnter();
+bool BoardPause::init() {
+    if (!GameBoard::init()) return false;
     auto* listener = EventListenerKeyboard::create();
     listener->onKeyReleased = [this](KeyCode key, Event* event) {
         if (key != KeyCode::Back) return;
@@ -37,6 +37,7 @@ void BoardPause::onEnter() {
     };
     Director::getInstance().getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
                                                                                          this);
+    return true;
 }
 
 void BoardPause::onGameContinue() {

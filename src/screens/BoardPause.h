@@ -8,6 +8,7 @@
 class BoardPause : public GameBoard {
 public:
     static BoardPause* create();
+    bool init() override;
 
     void onGameContinue();
     void onGameRestart();
@@ -15,5 +16,4 @@ public:
 
 protected:
     void initView() override;
-    void onEnter() override;
 };

@@ -23,10 +23,6 @@ public:
     // Built on entering the stage, when the game below is known.
     void onEnter() override;
 
-    // Where a board opens over the game: above the wand's veil and the skill bar; the scene
-    // manager puts the dimming just below.
-    static constexpr int kZOrder = 20001;
-
 protected:
     struct Button {
         const char* normal;
