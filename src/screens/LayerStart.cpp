@@ -20,7 +20,7 @@ using namespace engine;
 namespace {
 
 // The custom events carry "on" as any non-null pointer; this one lives for the whole process.
-int kOptionOn = 1;
+int optionOn = 1;
 
 struct ButtonRow {
     const char* normal;
@@ -235,7 +235,7 @@ bool applySwitch(Ref* sender) {
 
 void sendOption(const char* eventName, bool on) {
     Director::getInstance().getEventDispatcher()->dispatchCustomEvent(eventName,
-                                                                      on ? &kOptionOn : nullptr);
+                                                                      on ? &optionOn : nullptr);
 }
 
 }  // namespace
