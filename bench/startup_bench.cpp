@@ -160,6 +160,7 @@ private:
     std::string display_;
 };
 
+// range(0): 1 draws through SDL's software renderer (--software), 0 through the GPU renderer.
 void DesktopFirstFrame(benchmark::State& state) {
     static VirtualDisplay x;
     if (x.display().empty()) {
@@ -169,12 +170,13 @@ void DesktopFirstFrame(benchmark::State& state) {
         return;
     }
     std::string profile = tempPath("candybox-bench-profile");
+    std::vector<std::string> argv = {buildDir() + "/candybox", "--seed", "1", "--profile", profile,
+                                     "--first-frame-fd",       "3"};
+    if (state.range(0)) argv.push_back("--software");
     double peak = 0;
     bool ok = true;
     for (auto _ : state) {
-        Child c = runChild({buildDir() + "/candybox", "--seed", "1", "--profile", profile,
-                            "--first-frame-fd", "3"},
-                           {"DISPLAY=" + x.display(), "SDL_AUDIODRIVER=dummy"}, true);
+        Child c = runChild(argv, {"DISPLAY=" + x.display(), "SDL_AUDIODRIVER=dummy"}, true);
         ok = ok && c.exitCode == 0 && c.firstFrameMs >= 0;
         state.SetIterationTime(std::max(c.firstFrameMs, 0.0) / 1e3);
         peak = std::max(peak, c.peakMb);
@@ -186,7 +188,13 @@ void DesktopFirstFrame(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(SimFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
-BENCHMARK(DesktopFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+BENCHMARK(DesktopFirstFrame)
+    ->ArgName("software")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(20);
 BENCHMARK(SimMinuteOfPlay)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 BENCHMARK_MAIN();

@@ -107,6 +107,8 @@ int DesktopHost::run(const DesktopOptions& options, const std::string& assetRoot
     engine::SdlWindow::Options wo;
     wo.title = GameApp::kViewName;
     wo.forceSoftware = options.software;
+    wo.width = options.windowWidth;
+    wo.height = options.windowHeight;
     std::string error;
     window_ = engine::SdlWindow::create(wo, &error);
     if (!window_) {

@@ -44,6 +44,18 @@ DesktopOptionsResult parseDesktopOptions(const std::vector<std::string>& args) {
             }
             o.captureTicks = ticks;
             o.capturePath = v.substr(colon + 1);
+        } else if (a == "--window") {
+            if (!value(v)) return r;
+            std::size_t x = v.find('x');
+            int64_t w = 0, h = 0;
+            if (x == std::string::npos || !parseInt64(std::string_view(v).substr(0, x), w) ||
+                !parseInt64(std::string_view(v).substr(x + 1), h) || w < 90 || h < 160 ||
+                w > 16384 || h > 16384) {
+                r.error = "--window takes WIDTHxHEIGHT (at least 90x160), not '" + v + "'";
+                return r;
+            }
+            o.windowWidth = int(w);
+            o.windowHeight = int(h);
         } else if (a == "--first-frame-fd") {
             if (!value(v)) return r;
             int64_t fd = -1;
@@ -61,10 +73,12 @@ DesktopOptionsResult parseDesktopOptions(const std::vector<std::string>& args) {
 }
 
 const char* desktopUsage() {
-    return "usage: candybox [--profile DIR] [--seed N] [--software] [--capture-frame TICKS:PATH]\n"
+    return "usage: candybox [--profile DIR] [--seed N] [--software] [--window WxH]\n"
+           "                [--capture-frame TICKS:PATH] [--first-frame-fd FD]\n"
            "  --profile DIR   folder of the saved game (default: the user's data folder)\n"
            "  --seed N        seed of the game's random draws (default: from the clock)\n"
            "  --software      draw without the GPU\n"
+           "  --window WxH    the window's size at start (default 450x800)\n"
            "  --capture-frame TICKS:PATH  save the picture shown after TICKS ticks as a PNG, then "
            "quit\n"
            "  --first-frame-fd FD         write one byte to FD once the first frame is shown, then "

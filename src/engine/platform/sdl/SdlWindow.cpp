@@ -24,6 +24,9 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const Options& options, std::string
         if (!w->renderer_) log("no GPU renderer (%s): drawing in software", SDL_GetError());
     }
     if (!w->renderer_) {
+        // Left alone, SDL would put the software picture on screen through a GPU renderer again,
+        // loading the very driver this path avoids.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
         w->software_ = true;
     }
