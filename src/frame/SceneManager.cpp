@@ -51,8 +51,8 @@ void collectOverlays(const engine::Node* node, std::vector<unsigned>& out) {
     }
 }
 
-template <class F>
-F* findFactory(std::vector<std::pair<unsigned, F>>& table, unsigned type) {
+template <class Table>
+auto findFactory(Table& table, unsigned type) -> decltype(&table.front().second) {
     for (auto& [t, f] : table)
         if (t == type) return &f;
     return nullptr;
@@ -105,8 +105,7 @@ void SceneManager::registerOverlay(EnumSceneType type, OverlayFactory factory) {
 }
 
 bool SceneManager::hasFactory(EnumSceneType type) const {
-    auto& self = const_cast<SceneManager&>(*this);
-    return findFactory(self.scenes_, type) || findFactory(self.overlays_, type);
+    return findFactory(scenes_, type) || findFactory(overlays_, type);
 }
 
 std::string SceneManager::sceneName(unsigned type) {
