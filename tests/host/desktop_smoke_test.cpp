@@ -1,56 +1,19 @@
-// The real desktop game under a virtual X display: it opens its window and draws the splash.
+// The real desktop game on a virtual X display: it opens its window and draws the splash, whole
+// and between borders in a window of another shape.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <cstdlib>
-
 #include "support/Process.h"
 #include "support/TestEnv.h"
+#include "support/VirtualDisplay.h"
 
 using process::quote;
 
 namespace {
 
-bool haveXvfb() {
-    return std::system("command -v xvfb-run >/dev/null 2>&1") == 0;
-}
-
-TEST(DesktopSmoke, DrawsTheSplashInItsWindow) {
-    if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
-    std::string dir = testenv::makeTempDir("desktop-smoke");
-    std::string shot = dir + "/frame.png";
-    // The GL driver is loaded and unloaded by SDL: what it keeps cannot be named for the leak
-    // check, so the check stays with the in-process tests.
-    std::string command =
-        "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 "
-        "800x1000x24' " +
-        quote(process::binary("candybox")) + " --profile " + quote(dir + "/profile") +
-        " --capture-frame 45:" + quote(shot);
-    process::Result r = process::run(command);
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-
-    SDL_Surface* raw = IMG_Load(shot.c_str());
-    ASSERT_NE(raw, nullptr) << IMG_GetError() << "\n" << r.err;
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(raw);
-    ASSERT_NE(s, nullptr);
-    // The default window, 450 x 800, is the design space at 0.625: no borders.
-    EXPECT_EQ(s->w, 450);
-    EXPECT_EQ(s->h, 800);
-    long light = 0, samples = 0;
-    for (int y = 0; y < s->h; y += 10)
-        for (int x = 0; x < s->w; x += 10) {
-            const uint8_t* p = static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4;
-            light += (p[0] + p[1] + p[2]) / 3 > 180;
-            ++samples;
-        }
-    SDL_FreeSurface(s);
-    EXPECT_GT(light, samples * 8 / 10) << "the splash is light; a black or empty window is not it";
-}
-
-// Reads the pixel at (x, y) of a PNG made by the game.
+// A PNG the game wrote, as RGBA pixels.
 struct Picture {
     explicit Picture(const std::string& path) {
         if (SDL_Surface* raw = IMG_Load(path.c_str())) {
@@ -68,16 +31,43 @@ struct Picture {
     SDL_Surface* s = nullptr;
 };
 
-TEST(DesktopSmoke, AWiderWindowShowsTheWholeGameBetweenBorders) {
-    if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
-    std::string dir = testenv::makeTempDir("desktop-smoke");
+class DesktopSmoke : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (x.display().empty()) GTEST_SKIP() << "no Xvfb to start a virtual display with";
+        dir = testenv::makeTempDir("desktop-smoke");
+    }
+    // The GL driver is loaded and unloaded by SDL, and what it keeps cannot be named for the leak
+    // check: that check stays with the in-process tests.
+    process::Result runDesktop(const std::string& args) {
+        return process::run("DISPLAY=" + x.display() +
+                            " SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " +
+                            quote(process::binary("candybox")) + " --profile " +
+                            quote(dir + "/profile") + " " + args);
+    }
+
+    testenv::VirtualDisplay x{1000, 1000};
+    std::string dir;
+};
+
+TEST_F(DesktopSmoke, DrawsTheSplashInItsWindow) {
+    std::string shot = dir + "/frame.png";
+    process::Result r = runDesktop("--capture-frame 45:" + quote(shot));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    Picture pic(shot);
+    ASSERT_NE(pic.s, nullptr) << IMG_GetError() << "\n" << r.err;
+    // The default window, 450 x 800, is the design space at 0.625: no borders.
+    EXPECT_EQ(pic.s->w, 450);
+    EXPECT_EQ(pic.s->h, 800);
+    long light = 0, samples = 0;
+    for (int y = 0; y < pic.s->h; y += 10)
+        for (int px = 0; px < pic.s->w; px += 10, ++samples) light += pic.brightness(px, y) > 180;
+    EXPECT_GT(light, samples * 8 / 10) << "the splash is light; a black or empty window is not it";
+}
+
+TEST_F(DesktopSmoke, AWiderWindowShowsTheWholeGameBetweenBorders) {
     std::string shot = dir + "/wide.png";
-    std::string command =
-        "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 "
-        "1000x1000x24' " +
-        quote(process::binary("candybox")) + " --software --window 700x800 --profile " +
-        quote(dir + "/profile") + " --capture-frame 45:" + quote(shot);
-    process::Result r = process::run(command);
+    process::Result r = runDesktop("--software --window 700x800 --capture-frame 45:" + quote(shot));
     ASSERT_EQ(r.exitCode, 0) << r.err;
     Picture pic(shot);
     ASSERT_NE(pic.s, nullptr) << IMG_GetError();
@@ -90,7 +80,7 @@ TEST(DesktopSmoke, AWiderWindowShowsTheWholeGameBetweenBorders) {
     }
 }
 
-TEST(DesktopSmoke, BadArgumentsExitWithTwo) {
+TEST(DesktopArguments, BadArgumentsExitWithTwo) {
     for (const char* args : {"--bogus", "--window 10x10", "--seed -1", "--capture-frame x"}) {
         process::Result r = process::run(quote(process::binary("candybox")) + " " + args);
         EXPECT_EQ(r.exitCode, 2) << args;
