@@ -16,6 +16,8 @@ namespace {
 constexpr float kDegToRad = 3.14159265358979f / 180.0f;
 // Quads per DrawList call: the list takes 16-bit local indices.
 constexpr std::size_t kQuadsPerSubmit = 65536 / 4;
+// The most a particle plist may ask for; the game's own effects use a few hundred.
+constexpr int kMaxPlistParticles = 100000;
 
 float random11() {
     return ParticleRandom::instance().minus1To1();
@@ -62,11 +64,15 @@ bool ParticleSystem::initWithPlist(const std::string& plistFile) {
         log("ParticleSystem: %s is not a particle description", plistFile.c_str());
         return false;
     }
-    const int total = int(root.numberAt("maxParticles", 0));
-    if (total <= 0) {
-        log("ParticleSystem: %s has no maxParticles", plistFile.c_str());
+    // Checked as a double: a count beyond the int range cannot be converted, and one beyond any
+    // screen's worth would only reserve memory the game then lacks.
+    const double wanted = root.numberAt("maxParticles", 0);
+    if (!(wanted >= 1 && wanted <= kMaxPlistParticles)) {
+        log("ParticleSystem: %s has no usable maxParticles (1 to %d)", plistFile.c_str(),
+            kMaxPlistParticles);
         return false;
     }
+    const int total = int(wanted);
     if (!initWithTotalParticles(total)) return false;
     const std::size_t slash = plistFile.find_last_of('/');
     applyPlist(root, slash == std::string::npos ? "" : plistFile.substr(0, slash + 1));
@@ -74,8 +80,11 @@ bool ParticleSystem::initWithPlist(const std::string& plistFile) {
 }
 
 void ParticleSystem::applyPlist(const PlistValue& d, const std::string& folder) {
+    // A value that is no finite number of sensible size ("nan", "inf", 1e300) counts as absent:
+    // it would otherwise reach float-to-int conversions in the emitter.
     auto num = [&](const char* key, double fallback = 0) {
-        return float(d.numberAt(key, fallback));
+        const double v = d.numberAt(key, fallback);
+        return float(std::isfinite(v) && std::fabs(v) <= 1e9 ? v : fallback);
     };
     auto color = [&](const char* prefix) {
         const std::string p = prefix;
