@@ -5,6 +5,7 @@
 #include "data/GameManager.h"
 #include "engine/Director.h"
 #include "engine/core/Log.h"
+#include "engine/event/EventDispatcher.h"
 #include "engine/resource/FileUtils.h"
 #include "engine/store/KeyValueStore.h"
 #include "frame/DLog.h"
@@ -93,11 +94,15 @@ bool GameApp::applicationDidFinishLaunching() {
 }
 
 void GameApp::applicationDidEnterBackground() {
-    engine::Director::getInstance().stopAnimation();
+    engine::Director& director = engine::Director::getInstance();
+    director.getEventDispatcher()->dispatchCustomEvent(kEventComeToBackground);
+    director.stopAnimation();
 }
 
 void GameApp::applicationWillEnterForeground() {
-    engine::Director::getInstance().startAnimation();
+    engine::Director& director = engine::Director::getInstance();
+    director.startAnimation();
+    director.getEventDispatcher()->dispatchCustomEvent(kEventComeToForeground);
 }
 
 bool GameApp::startGameDirectly(unsigned mode, unsigned levelIndex) {

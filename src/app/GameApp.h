@@ -12,6 +12,10 @@ class GameApp : public engine::Application {
 public:
     // The name of the rendering view, which a desktop host shows as its window title.
     static constexpr const char* kViewName = "My Game";
+    // Custom events sent as the app goes to the background (before the game stops) and comes back
+    // (after it goes on), for a screen that wants to react (a game in play pauses itself).
+    static constexpr const char* kEventComeToBackground = "event_come_to_background";
+    static constexpr const char* kEventComeToForeground = "event_come_to_foreground";
     // Looked up before the asset root: a resource folder two levels below it.
     static constexpr const char* kResourceSearchPath = "res/default/";
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/GameApp.h"
+#include "engine/event/EventDispatcher.h"
 #include "engine/resource/FileUtils.h"
 #include "engine/scene/TransitionFade.h"
 #include "engine/store/KeyValueStore.h"
@@ -36,6 +37,18 @@ TEST_F(GameAppTest, StartUpOpensTheSplashAsTheFirstScene) {
 TEST_F(GameAppTest, BackgroundStopsTheGameForegroundGoesOn) {
     GameApp app;
     app.applicationDidFinishLaunching();
+    std::vector<std::string> heard;
+    auto* d = director().getEventDispatcher();
+    auto* bg =
+        d->addCustomEventListener(GameApp::kEventComeToBackground, [&](engine::EventCustom*) {
+            heard.push_back(director().isAnimating() ? "background, still running"
+                                                     : "background, stopped");
+        });
+    auto* fg =
+        d->addCustomEventListener(GameApp::kEventComeToForeground, [&](engine::EventCustom*) {
+            heard.push_back(director().isAnimating() ? "foreground, running"
+                                                     : "foreground, stopped");
+        });
     tick(10);
     app.applicationDidEnterBackground();
     tick(100);
@@ -43,6 +56,10 @@ TEST_F(GameAppTest, BackgroundStopsTheGameForegroundGoesOn) {
     app.applicationWillEnterForeground();
     tick(5);
     EXPECT_EQ(director().getTotalFrames(), 15u);
+    EXPECT_EQ(heard,
+              (std::vector<std::string>{"background, still running", "foreground, running"}));
+    d->removeEventListener(bg);
+    d->removeEventListener(fg);
 }
 
 TEST_F(GameAppTest, ExitAppEndsTheRunnerAtTheNextTick) {
