@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <map>
 
@@ -40,6 +41,37 @@ TEST(GlobalFunc, GetRandStaysInItsBoundsAndSpreadsEvenly) {
         for (const auto& [v, n] : seen)
             EXPECT_NEAR(n, expected, expected * 0.15)
                 << "value " << v << " of " << c.min << ".." << c.max;
+    }
+}
+
+// Sets the 48-bit generator so that its next draw is `draw` (the top 31 bits of the next state).
+void nextDrawWillBe(uint32_t draw) {
+    const uint64_t mask = (uint64_t(1) << 48) - 1, a = 0x5DEECE66DULL, c = 0xB;
+    uint64_t inverse = 1;  // a is odd, so it has an inverse modulo 2^48 (Newton's iteration)
+    for (int i = 0; i < 6; ++i) inverse = (inverse * (2 - a * inverse)) & mask;
+    uint64_t next = (uint64_t(draw) << 17) | 0x1FFFF;
+    uint64_t state = ((next - c) * inverse) & mask;
+    unsigned short seed[3] = {static_cast<unsigned short>(state),
+                              static_cast<unsigned short>(state >> 16),
+                              static_cast<unsigned short>(state >> 32)};
+    seed48(seed);
+}
+
+TEST(GlobalFunc, GetRandCapsTheDrawThatRoundsUpToOne) {
+    // The largest draws become 1.0 in single precision, which would give max + 1.
+    struct Case {
+        uint32_t draw;
+        int min, max, expected;
+    };
+    const Case cases[] = {
+        {0x7FFFFFFF, 9, 10, 10}, {0x7FFFFFC0, 0, 100, 100}, {0, 9, 10, 9},
+        {0x40000000, 0, 1, 1},   {0x3FFFFFBF, 0, 1, 0},
+    };
+    for (const Case& c : cases) {
+        nextDrawWillBe(c.draw);
+        EXPECT_EQ(lrand48(), long(c.draw)) << "the generator was not set as meant";
+        nextDrawWillBe(c.draw);
+        EXPECT_EQ(GlobalFunc::getRand(c.min, c.max), c.expected) << std::hex << c.draw;
     }
 }
 
