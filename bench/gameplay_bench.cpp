@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <random>
 #include <vector>
@@ -26,8 +27,10 @@
 #include "engine/resource/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/KeyValueStore.h"
+#include "gameplay/Autoplay.h"
 #include "gameplay/Candy.h"
 #include "gameplay/CandyManager.h"
+#include "gameplay/GameRules.h"
 #include "gameplay/LayerGame.h"
 
 namespace {
@@ -218,11 +221,15 @@ void BM_FullEndlessBox(benchmark::State& state) {
         CandyManager* m = CandyManager::getInstance();
         // Left alone, the box fills until the run ends on its overflow.
         int ticks = 0;
+        float highest = 0;
         while (layer->getGameState() != LayerGame::kStateOver && ticks < 60 * 60 * 10) {
             engine::Director::getInstance().tick();
+            for (const auto& c : m->getVectorCandys())
+                highest = std::max(highest, c->getPosition().y);
             ++ticks;
         }
         state.counters["ticks_to_overflow"] = ticks;
+        state.counters["highest_centre_y"] = highest;
         state.counters["pieces"] = m->sizeOfVectorCandys();
         // Keep it in play so spawning, the overflow test and the bar run too.
         layer->setiGameState(LayerGame::kStatePlaying);
@@ -312,6 +319,77 @@ void BM_ThirtyPop(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ThirtyPop)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// --- how much the box holds ------------------------------------------------------------------
+
+// The deepest two settled pieces (in the box for a second or more) sink into each other, in
+// design units; 0 when none overlap. Fresh drops overlap by design until they have fallen.
+float deepestOverlap(const std::vector<engine::RefPtr<Candy>>& pieces,
+                     std::map<const Candy*, int>& firstSeen, int now) {
+    std::vector<const Candy*> settled;
+    for (const auto& c : pieces) {
+        auto it = firstSeen.emplace(c.get(), now).first;
+        if (now - it->second >= 60) settled.push_back(c.get());
+    }
+    float deepest = 0;
+    for (std::size_t a = 0; a < settled.size(); ++a)
+        for (std::size_t b = a + 1; b < settled.size(); ++b) {
+            float d = settled[a]->getPosition().distance(settled[b]->getPosition());
+            deepest = std::max(deepest, 90 - d);
+        }
+    return deepest;
+}
+
+// A long level played by the greedy bot with the bar held full: how full the box gets and how
+// deep pieces are pushed into each other, with a given room (the game's by default; 0: none).
+void BM_RoomInTheBox(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        LayerGame* layer = startGame(LayerGame::kModeLevel);
+        CandyManager* m = CandyManager::getInstance();
+        m->setBoxRoom(state.range(0) > 0 ? int(state.range(0)) : 100000);
+        AutoplayBot bot(AutoplayBot::Kind::Greedy);
+        std::map<const Candy*, int> firstSeen;
+        int peak = 0, deepSamples = 0, samples = 0;
+        float deepest = 0, highest = 0;
+        for (int t = 0; t < 2400; ++t) {
+            layer->setTimeBarPercentage(100);
+            bot.beforeTick(t);
+            engine::Director::getInstance().tick();
+            peak = std::max(peak, m->sizeOfVectorCandys());
+            for (const auto& c : m->getVectorCandys())
+                highest = std::max(highest, c->getPosition().y);
+            // Forget popped pieces: a new piece may take a popped one's address.
+            std::map<const Candy*, int> still;
+            for (const auto& c : m->getVectorCandys()) {
+                auto it = firstSeen.find(c.get());
+                still.emplace(c.get(), it == firstSeen.end() ? t : it->second);
+            }
+            firstSeen.swap(still);
+            if (t % 30 == 29) {
+                float d = deepestOverlap(m->getVectorCandys(), firstSeen, t);
+                deepest = std::max(deepest, d);
+                deepSamples += d > 10;
+                ++samples;
+            }
+        }
+        state.counters["peak_pieces"] = peak;
+        state.counters["deepest_overlap"] = deepest;
+        state.counters["share_over_10"] = double(deepSamples) / std::max(1, samples);
+        state.counters["highest_centre_y"] = highest;
+        m->setBoxRoom(gamerules::kBoxRoom);
+        engine::Director::getInstance().reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_RoomInTheBox)
+    ->Arg(gamerules::kBoxRoom)
+    ->Arg(75)
+    ->Arg(80)
+    ->Arg(85)
+    ->Arg(0)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

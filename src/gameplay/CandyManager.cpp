@@ -231,7 +231,7 @@ void CandyManager::bombCandysGroup() {
         playSound(kSoundPop);
     }
     if (layer_ && layer_->getiGameMode() == LayerGame::kModeLevel) {
-        int drops = piecesToDrop(n, sizeOfVectorCandys());
+        int drops = piecesToDrop(n, sizeOfVectorCandys(), boxRoom_);
         for (int i = 0; i < drops; ++i) addCandyOne();
     }
 }

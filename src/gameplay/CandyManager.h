@@ -7,6 +7,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "gameplay/GameRules.h"
 
 namespace engine {
 class Node;
@@ -97,6 +98,11 @@ public:
     // The candy colour most pieces in the box have, or none for a box without candies.
     int mostCommonCandyType() const;
 
+    // How many pieces level mode lets the box hold before it stops dropping more in (the measured
+    // room of the box by default; the benchmark varies it to show why).
+    int getBoxRoom() const { return boxRoom_; }
+    void setBoxRoom(int room) { boxRoom_ = room; }
+
     // Score labels of the current game still on their way to the scoreboard.
     int getLabelsInFlight() const { return labelsInFlight_; }
 
@@ -116,4 +122,5 @@ private:
     // Which game the manager serves; a label carries the one it was popped in.
     uint64_t gameSerial_ = 0;
     int labelsInFlight_ = 0;
+    int boxRoom_ = gamerules::kBoxRoom;
 };

@@ -35,8 +35,8 @@ std::vector<std::size_t> findGroup(const std::vector<PieceAt>& pieces, std::size
     return group;
 }
 
-int piecesToDrop(int popped, int inBox) {
-    return std::clamp(kBoxRoom - inBox, 0, popped + 1);
+int piecesToDrop(int popped, int inBox, int room) {
+    return std::clamp(room - inBox, 0, popped + 1);
 }
 
 int starsFor(uint32_t total, uint32_t aim) {

@@ -29,9 +29,11 @@ inline constexpr int kDropMaxX = 710;
 inline constexpr float kFullLineY = 1100.0f;
 // Endless mode judges the box only once it holds more than this many pieces.
 inline constexpr int kEndlessJudgeAbove = 70;
-// How many pieces the box holds before new ones would be pushed into each other: a heap of random
-// drops reaches the top between 74 and 85 pieces, a perfect hexagonal packing holds 90.
-inline constexpr int kBoxRoom = 80;
+// How many pieces level mode lets the box hold. Measured with the greedy bot over 40 s of play
+// (bench_gameplay, BM_RoomInTheBox): with 70 no two settled pieces sink more than 10 units into
+// each other; with 80 they reach 20, with 85 35, and without a limit the box crams 286 pieces
+// 68 units deep. A heap of random drops reaches the lid between 74 and 88 pieces.
+inline constexpr int kBoxRoom = 70;
 // Ticks a piece must stay at or above the drop line before the box counts as full (one second).
 inline constexpr int kFullBoxTicks = 60;
 
@@ -71,7 +73,7 @@ bool centresTouch(engine::Vec2 a, engine::Vec2 b, float reach);
 
 // Pieces that drop in after a group of popped pieces in level mode: one more than popped, but
 // never more than the box has room for (`inBox` counts what is left after the pop).
-int piecesToDrop(int popped, int inBox);
+int piecesToDrop(int popped, int inBox, int room = kBoxRoom);
 
 // --- a level's result ----------------------------------------------------------------------------
 
