@@ -467,6 +467,41 @@ TEST_F(GameScenario, ALevelWithoutARecordDoesNotOpen) {
     EXPECT_EQ(LayerGame::createScene(), nullptr);
 }
 
+TEST_F(GameScenario, ALevelWithoutTimeDoesNotOpenAndColoursStayInRange) {
+    // Two odd records beside the real levels, read through the same XML loader.
+    const char xml[] =
+        "<Root><Data><P_Id>90</P_Id><P_ScoreAim>100</P_ScoreAim><P_Time>0</P_Time>"
+        "<P_CandyType>3</P_CandyType></Data>"
+        "<Data><P_Id>91</P_Id><P_ScoreAim>100</P_ScoreAim><P_Time>30</P_Time>"
+        "<P_CandyType>9</P_CandyType></Data>"
+        "<Data><P_Id>92</P_Id><P_ScoreAim>100</P_ScoreAim><P_Time>30</P_Time>"
+        "<P_CandyType>0</P_CandyType></Data></Root>";
+    DataManager::getInstance()->initConfPassXml(xml, sizeof xml - 1);
+    GameManager::getInstance()->setiGameMode(LayerGame::kModeLevel);
+    GameManager::getInstance()->setiPassIndex(90);
+    EXPECT_EQ(LayerGame::createScene(), nullptr);
+
+    struct Case {
+        uint32_t level;
+        std::set<unsigned> colours;
+    };
+    for (const Case& c : {Case{91, {0, 1, 2, 3, 4}}, Case{92, {0}}}) {
+        SCOPED_TRACE(c.level);
+        SetUp();
+        engine::clearRecentLogLines();
+        LayerGame* layer = start(LayerGame::kModeLevel, c.level);
+        ASSERT_NE(layer, nullptr);
+        int clampLines = 0;
+        for (const std::string& l : engine::recentLogLines())
+            clampLines += l.find("clamped") != std::string::npos;
+        EXPECT_EQ(clampLines, 1) << "logged once, not per candy";
+        std::set<unsigned> seen;
+        for (int i = 0; i < 200; ++i) seen.insert(manager()->addCandy({360, 700})->getiType());
+        EXPECT_EQ(seen, c.colours);
+        TearDown();
+    }
+}
+
 TEST_F(GameScenario, TiltSamplesSteerTheGravity) {
     LayerGame* layer = start(LayerGame::kModeEndless);
     TiltFilter::resetForTest();
