@@ -262,9 +262,24 @@ void BM_ThirtyPop(benchmark::State& state) {
         state.PauseTiming();
         startGame(LayerGame::kModeLevel);
         CandyManager* m = CandyManager::getInstance();
-        std::vector<engine::RefPtr<Candy>> all = m->getVectorCandys();
-        for (const auto& c : all) c->removeFromParent();
-        m->release();
+        auto clear = [m] {
+            std::vector<engine::RefPtr<Candy>> all = m->getVectorCandys();
+            for (const auto& c : all) c->removeFromParent();
+            m->release();
+        };
+        // A small pop first, as a game has had many before its big one: what is built once per
+        // process (the particles' index table, first draws) is not this tick's cost.
+        clear();
+        for (int i = 0; i < 3; ++i) m->addCandyOfType(0, {100.0f + 90 * i, 207});
+        engine::Director::getInstance().tick();
+        engine::Director::getInstance().queueTouchBegan(1, {100, 207});
+        engine::Director::getInstance().queueTouchEnded(1, {100, 207});
+        for (int i = 0; i < 90; ++i) {
+            engine::DrawList warm;
+            engine::Director::getInstance().tick();
+            engine::Director::getInstance().drawScene(warm);
+        }
+        clear();
         // Ten rows of eight: the lower 30 of one colour, the rest a mix that forms no big group.
         int placed = 0;
         for (int j = 0; j < 10; ++j)
