@@ -382,6 +382,7 @@ TEST_F(GameScenario, EndlessPauseHoldsTheBatchCountdown) {
 TEST_F(GameScenario, ARestartKeepsTheNewScenesPieces) {
     LayerGame* first = start(LayerGame::kModeLevel, 0);
     ASSERT_NE(first, nullptr);
+    engine::RefPtr<LayerGame> keepFirst(first);
     engine::Scene* next = LayerGame::createScene();
     director().replaceScene(engine::TransitionFade::create(0.5f, next));
     LayerGame* second = layerOf(next);
@@ -390,6 +391,10 @@ TEST_F(GameScenario, ARestartKeepsTheNewScenesPieces) {
     EXPECT_EQ(manager()->getLayer(), second);
     ASSERT_EQ(manager()->sizeOfVectorCandys(), 36);
     for (const auto& c : manager()->getVectorCandys()) EXPECT_EQ(c->getParent(), second);
+    // Were the old scene to leave only now, it would still not take the new pieces with it.
+    manager()->releaseLayer(keepFirst.get());
+    EXPECT_EQ(manager()->sizeOfVectorCandys(), 36);
+    EXPECT_EQ(manager()->getLayer(), second);
 }
 
 TEST_F(GameScenario, TheLastLabelsOfAGameDoNotCountInTheNext) {
