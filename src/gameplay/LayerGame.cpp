@@ -141,13 +141,15 @@ LayerGame::~LayerGame() {
 }
 
 void LayerGame::preloadPieces() {
-    // Every picture a pop or a drop may need, loaded while the scene sets up: the first item that
-    // drops in mid-game would otherwise decode its picture and the light sheet inside a tick.
+    // Every picture play may need, loaded while the scene sets up: the first item that drops in
+    // mid-game, the ready-go sign or the first bomb would otherwise decode its picture in a tick.
     for (unsigned type = kCandyFirst; type <= kTypeColorBomb; ++type)
         engine::TextureCache::getInstance().addImage(Candy::imageForType(type));
-    engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("effects/light2.plist",
-                                                                    "effects/light2.png");
-    for (const char* file : {"images/game/txt_miss.png", "images/game/txt_addTime.png"})
+    auto& frames = engine::SpriteFrameCache::getInstance();
+    frames.addSpriteFramesWithFile("effects/light2.plist", "effects/light2.png");
+    frames.addSpriteFramesWithFile("effects/bomb.plist", "effects/bomb.png");
+    for (const char* file : {"images/game/txt_miss.png", "images/game/txt_addTime.png",
+                             "images/game/img_readygo.png", "images/game/timeEffect.png"})
         engine::TextureCache::getInstance().addImage(file);
 }
 
