@@ -64,7 +64,10 @@ bool SaxParser::parse(const std::string& fileName) {
         log("SaxParser: cannot read %s", fileName.c_str());
         return false;
     }
-    return parse(contents.data(), contents.size());
+    if (parse(contents.data(), contents.size())) return true;
+    // The line above says what is wrong, this one where: a player's broken table is then found.
+    log("SaxParser: %s is not well-formed XML", fileName.c_str());
+    return false;
 }
 
 bool SaxParser::parse(const char* data, std::size_t size) {
