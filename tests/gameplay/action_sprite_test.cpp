@@ -111,7 +111,7 @@ TEST_F(ActionSpriteTest, OverlappingPiecesBothHearATapUnlessTheUpperRemovesTheLo
 
     // The upper click pops the lower piece as well (a group): the lower one hears nothing more.
     target->clicks.clear();
-    upper->setTouchCallback(
+    upper->addTouchEventListener(
         [&](ActionSprite* s, engine::Touch*, engine::Event*) {
             target->clicks.push_back(s);
             lower->removeFromParent();

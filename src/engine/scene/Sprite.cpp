@@ -38,6 +38,7 @@ Sprite* Sprite::createWithSpriteFrameName(const std::string& name) {
     return createWithSpriteFrame(frame);
 }
 
+Sprite::Sprite() = default;
 Sprite::~Sprite() = default;
 
 bool Sprite::init() {

@@ -62,6 +62,9 @@ public:
     const Rect& getQuadRect() const { return quad_; }
     const Vec2* getQuadUVs() const { return uv_; }
 
+    // Out of line, as is the destructor: the members hold pictures this header only names.
+    Sprite();
+
 protected:
     ~Sprite() override;
 
