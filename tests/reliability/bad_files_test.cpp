@@ -36,6 +36,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kFrames = 1100;
+// An endless run left alone fills its box and ends with its board within this.
+constexpr int kEndlessFrames = 1300;
 
 std::string readFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -61,7 +63,8 @@ struct Case {
 struct Outcome {
     int status = 0;
     std::string finalDump;
-    std::string logText;  // every log line seen in the dumps along the way
+    std::string endlessDump;  // the end of the untouched endless run that follows
+    std::string logText;      // every log line seen in the dumps along the way
 };
 
 // The path through the menus: start screen at frame 400, a stroke over the cards (the page
@@ -108,6 +111,16 @@ void makeRoot(const fs::path& root, const Case& c) {
         host::SimRunner run(o, (dir / "root").string());
         code = run.start() ? run.run() : 3;
     }
+    // Then an endless run nobody touches, so the end-of-run board and its pictures are met.
+    if (code == 0) {
+        o.start = host::SimOptions::Start::Endless;
+        o.frames = kEndlessFrames;
+        o.autoplay.clear();
+        o.inputFile = (dir / "endless.txt").string();
+        o.dumpFile = (dir / "endless.json").string();
+        host::SimRunner run(o, (dir / "root").string());
+        code = run.start() ? run.run() : 4;
+    }
     _exit(code);
 }
 
@@ -126,8 +139,11 @@ std::vector<Outcome> runAll(const std::vector<Case>& cases) {
         const fs::path dir = base / std::to_string(i);
         out[i].status = status;
         out[i].finalDump = readFile(dir / "end.json");
+        out[i].endlessDump = readFile(dir / "endless.json");
         for (int f = 50; f <= kFrames; f += 50)
             out[i].logText += readFile(dir / ("d" + std::to_string(f) + ".json"));
+        for (int f = 50; f <= kEndlessFrames; f += 50)
+            out[i].logText += readFile(dir / ("e" + std::to_string(f) + ".json"));
         std::error_code ec;
         fs::remove_all(dir, ec);
     };
@@ -136,6 +152,10 @@ std::vector<Outcome> runAll(const std::vector<Case>& cases) {
         fs::create_directories(dir / "root");
         makeRoot(dir / "root", cases[i]);
         std::ofstream(dir / "input.txt") << flowInput(dir);
+        std::ofstream endless(dir / "endless.txt");
+        for (int f = 50; f <= kEndlessFrames; f += 50)
+            endless << f << " dump " << (dir / ("e" + std::to_string(f) + ".json")).string()
+                    << "\n";
         while (int(running.size()) >= parallel) reap();
         pid_t pid = fork();
         if (pid == 0) runChild(dir);
@@ -175,6 +195,9 @@ std::string verdict(const Case& c, const Outcome& o) {
             if (!has(o.finalDump, "\"scene\": ")) return "no scene at the end";
             break;
     }
+    // The endless run needs no level record: it must fill up and show its board whatever broke.
+    if (!has(o.endlessDump, "\"overlays\": [\n    32") && !has(o.endlessDump, "\"overlays\": [32"))
+        return "the endless run did not end on its board";
     if (!c.mustLog.empty() && !has(o.logText, c.mustLog))
         return "no log line holding '" + c.mustLog + "'";
     return "";
