@@ -150,9 +150,19 @@ TEST(KillDurability, EveryReportedKeySurvivesSigkillAtRandomFrames) {
     const std::string sim = process::binary("candybox-sim");
 
     std::map<std::string, long long> reported;  // every key any child reported, at its highest
-    int skillCountChanges = 0;
+    int roundsWithSkill = 0;
     for (int round = 0; round < rounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
+        // Skills to spend in every round, as a player who has earned some: the counts are what
+        // the test itself sets, so they count as reported too.
+        {
+            engine::KeyValueStore topUp(profile);
+            for (const char* key : {"count_bomb", "count_magic", "count_stick"}) {
+                topUp.setIntegerForKey(key, 20);
+                reported[key] = 20;
+            }
+            topUp.flush();
+        }
         const int frames = 2400;
         const int dumpEvery = 10 + int(rng() % 11);
         const int level = int(rng() % 46);  // 45 is an endless run
@@ -165,6 +175,7 @@ TEST(KillDurability, EveryReportedKeySurvivesSigkillAtRandomFrames) {
                     (work / "stderr").string());
 
         bool first = true;
+        bool usedSkill = false;
         std::map<std::string, long long> lastSeen;
         for (;;) {
             std::optional<Dump> d = child.next();
@@ -181,14 +192,15 @@ TEST(KillDurability, EveryReportedKeySurvivesSigkillAtRandomFrames) {
                 first = false;
             }
             for (const auto& [key, value] : d->store) {
-                if (key.rfind("count_", 0) == 0 && lastSeen.count(key) && lastSeen[key] != value)
-                    ++skillCountChanges;
+                if (key.rfind("count_", 0) == 0 && lastSeen.count(key) && value < lastSeen[key])
+                    usedSkill = true;
                 lastSeen[key] = value;
                 long long& best = reported[key];
                 best = onlyRises(key) ? std::max(best, value) : value;
             }
             if (d->frame >= killAfter) break;
         }
+        roundsWithSkill += usedSkill;
         int status = child.kill();
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
             << "the child was not running when it was killed (status " << status << ")";
@@ -208,10 +220,11 @@ TEST(KillDurability, EveryReportedKeySurvivesSigkillAtRandomFrames) {
             }
         }
     }
-    // The rounds really used skills, not only popped candies (a count moved while a child ran).
-    if (rounds >= 5) {
-        EXPECT_GT(skillCountChanges, 0);
+    // The rounds really used skills, not only popped candies (a count fell while a child ran);
+    // a round killed before its first skill tap has none.
+    if (rounds >= 8) {
+        EXPECT_GE(roundsWithSkill, rounds / 4);
     }
-    std::printf("kill rounds %d, keys reported %zu, skill count changes seen %d\n", rounds,
-                reported.size(), skillCountChanges);
+    std::printf("kill rounds %d, keys reported %zu, rounds that used a skill %d\n", rounds,
+                reported.size(), roundsWithSkill);
 }
