@@ -171,6 +171,7 @@ void KeyValueStore::open() {
 KeyValueStore::OpenResult KeyValueStore::tryOpenFile() {
     close();
     inMemory_ = false;
+    corruptReason_.clear();
     std::string path = filePath();
     int rc =
         sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -184,7 +185,8 @@ KeyValueStore::OpenResult KeyValueStore::tryOpenFile() {
     if (rc == SQLITE_OK) return OpenResult::Ok;
     const char* msg = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
     if (isCorruption(rc)) {
-        corruptReason_ = msg;
+        // The check's own words when it gave some; SQLite's message says nothing then.
+        if (corruptReason_.empty()) corruptReason_ = msg;
         close();
         return OpenResult::Corrupt;
     }
@@ -199,8 +201,17 @@ int KeyValueStore::prepareSchema() {
     // SQLite quietly opens a write-protected file read-only; the game would only learn it at
     // its first set.
     if (sqlite3_db_readonly(db_, "main") == 1) return SQLITE_READONLY;
+    // Checked before anything writes: the switch to WAL rewrites the header of a file kept in
+    // another journal mode, and a file found corrupt must be moved aside exactly as it was.
+    std::string check;
+    int rc = run(db_, "PRAGMA quick_check(1)", &check);
+    if (rc != SQLITE_OK) return rc;
+    if (check != "ok") {
+        corruptReason_ = check;
+        return SQLITE_CORRUPT;
+    }
     std::string mode;
-    int rc = run(db_, "PRAGMA journal_mode=WAL", &mode);
+    rc = run(db_, "PRAGMA journal_mode=WAL", &mode);
     if (rc != SQLITE_OK) return rc;
     // A file that cannot switch to WAL (read-only media) would lose the at-once guarantee.
     if (mode != "wal") return SQLITE_READONLY;
@@ -211,11 +222,7 @@ int KeyValueStore::prepareSchema() {
     rc = run(db_,
              "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, "
              "value INTEGER NOT NULL) WITHOUT ROWID");
-    if (rc != SQLITE_OK) return rc;
-    std::string check;
-    rc = run(db_, "PRAGMA quick_check(1)", &check);
-    if (rc != SQLITE_OK) return rc;
-    return check == "ok" ? SQLITE_OK : SQLITE_CORRUPT;
+    return rc;
 }
 
 void KeyValueStore::openInMemory(const char* why) {
