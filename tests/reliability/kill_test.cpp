@@ -179,8 +179,14 @@ TEST(KillDurability, EveryReportedKeySurvivesSigkillAtRandomFrames) {
         std::map<std::string, long long> lastSeen;
         for (;;) {
             std::optional<Dump> d = child.next();
-            ASSERT_TRUE(d) << "the child ended before it was killed; its errors: "
-                           << process::run("cat " + process::quote((work / "stderr").string())).out;
+            if (!d) {
+                int st = child.kill();
+                FAIL() << "the child ended before it was killed ("
+                       << (WIFEXITED(st) ? "exit " + std::to_string(WEXITSTATUS(st))
+                                         : "signal " + std::to_string(WTERMSIG(st)))
+                       << "); its errors: "
+                       << process::run("cat " + process::quote((work / "stderr").string())).out;
+            }
             if (first) {
                 // The profile reads back: the new child sees every key the killed ones set.
                 for (const auto& [key, value] : reported) {
