@@ -1,11 +1,18 @@
 #include "screens/GameFlow.h"
 
-#include "engine/scene/Node.h"
+#include "engine/Director.h"
+#include "engine/event/EventCustom.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/event/EventKeyboard.h"
+#include "engine/scene/Scene.h"
 #include "frame/SceneManager.h"
 #include "gameplay/LayerGame.h"
 
 namespace GameFlow {
 namespace {
+
+// After every listener tied to a node: the pause board hears the back key first and keeps it.
+constexpr int kListenerPriority = 1;
 
 void open(EnumSceneType type, LayerGame* game) {
     if (!game) return;
@@ -14,10 +21,36 @@ void open(EnumSceneType type, LayerGame* game) {
     SceneManager::getInstance()->changeLayer(type, parent, kBoardZ, kBoardTag, -1, {});
 }
 
+// The game on screen, or null (another screen, or a fade still running).
+LayerGame* runningGame() {
+    engine::Scene* scene = engine::Director::getInstance().getRunningScene();
+    return scene ? dynamic_cast<LayerGame*>(scene->getChildByTag(LayerGame::kTagInScene)) : nullptr;
+}
+
+void pauseRunningGame() {
+    // pauseGame() acts in play only (and during the ready-go sign, as play begins).
+    if (LayerGame* game = runningGame()) game->pauseGame();
+}
+
 }  // namespace
 
 void install() {
     LayerGame::setFlow({&GameFlow::onPaused, &GameFlow::onLevelEnd, &GameFlow::onRunEnd});
+
+    static bool listening = false;
+    if (listening) return;
+    listening = true;
+    engine::EventDispatcher* dispatcher = engine::Director::getInstance().getEventDispatcher();
+    auto* back = engine::EventListenerKeyboard::create();
+    back->onKeyReleased = [](engine::KeyCode key, engine::Event*) {
+        if (key == engine::KeyCode::Back) pauseRunningGame();
+    };
+    dispatcher->addEventListenerWithFixedPriority(back, kListenerPriority);
+    // A player who comes back finds the game paused, not running.
+    dispatcher->addEventListenerWithFixedPriority(
+        engine::EventListenerCustom::create(kEventComeToBackground,
+                                            [](engine::EventCustom*) { pauseRunningGame(); }),
+        kListenerPriority);
 }
 
 void onPaused(LayerGame* game) {

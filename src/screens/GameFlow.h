@@ -11,7 +11,11 @@ namespace GameFlow {
 inline constexpr int kBoardZ = 20001;
 inline constexpr int kBoardTag = 830;
 
-// Hands the game scene its follow-ups; once at start-up.
+// What the application sends when it leaves the screen (GameApp::kEventComeToBackground).
+inline constexpr const char* kEventComeToBackground = "event_come_to_background";
+
+// Hands the game scene its follow-ups, and pauses a game in play on the back key or when the app
+// leaves the screen; at start-up.
 void install();
 
 void onPaused(LayerGame* game);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameApp.h"
 #include "data/SavedKeys.h"
 #include "engine/scene/LabelAtlas.h"
 #include "frame/ImageButton.h"
@@ -235,6 +236,58 @@ TEST_F(GameFlowTest, TheEndOfARunShowsItsScoreAndTheBestAndStartsAnother) {
     tap(kBoardMenu);
     settle();
     EXPECT_EQ(runningType(), unsigned(en_StartScene));
+}
+
+TEST_F(GameFlowTest, BackKeyInPlayPausesAndOnTheBoardContinues) {
+    for (uint32_t mode : {LayerGame::kModeLevel, LayerGame::kModeEndless}) {
+        SCOPED_TRACE(mode);
+        SetUp();
+        LayerGame* game = startGame(mode, 0);
+        ASSERT_NE(game, nullptr);
+        backKey();
+        EXPECT_EQ(overlays(), std::vector<unsigned>{en_PauseBoard});
+        EXPECT_EQ(game->getGameState(), unsigned(LayerGame::kStatePaused));
+        backKey();
+        EXPECT_TRUE(overlays().empty());
+        EXPECT_EQ(game->getGameState(), unsigned(LayerGame::kStatePlaying));
+        TearDown();
+    }
+}
+
+TEST_F(GameFlowTest, BackKeyDuringTheReadyGoSignPausesAsPlayBegins) {
+    GameManager::getInstance()->setiGameMode(LayerGame::kModeLevel);
+    GameManager::getInstance()->setiPassIndex(0);
+    LayerGame* game = gameIn(open(en_GameScene));
+    ASSERT_NE(game, nullptr);
+    ASSERT_EQ(game->getGameState(), unsigned(LayerGame::kStateReadyGo));
+    backKey();
+    for (int i = 0; i < 120 && overlays().empty(); ++i) tick();
+    EXPECT_EQ(overlays(), std::vector<unsigned>{en_PauseBoard});
+    EXPECT_EQ(game->getGameState(), unsigned(LayerGame::kStatePaused));
+}
+
+// A player who comes back finds the game paused, not running.
+TEST_F(GameFlowTest, GoingToTheBackgroundPausesTheGameWithTheBoard) {
+    LayerGame* game = startGame(LayerGame::kModeLevel, 0);
+    ASSERT_NE(game, nullptr);
+    GameApp::getInstance()->applicationDidEnterBackground();
+    GameApp::getInstance()->applicationWillEnterForeground();
+    tick();
+    EXPECT_EQ(overlays(), std::vector<unsigned>{en_PauseBoard});
+    EXPECT_EQ(game->getGameState(), unsigned(LayerGame::kStatePaused));
+    const float bar = game->getTimeBarPercentage();
+    tick(60);
+    EXPECT_FLOAT_EQ(game->getTimeBarPercentage(), bar);
+}
+
+TEST_F(GameFlowTest, GoingToTheBackgroundOnABoardOpensNoSecondBoard) {
+    LayerGame* game = startGame(LayerGame::kModeLevel, 0);
+    ASSERT_NE(game, nullptr);
+    tap(kPauseButton);
+    GameApp::getInstance()->applicationDidEnterBackground();
+    GameApp::getInstance()->applicationWillEnterForeground();
+    tick();
+    EXPECT_EQ(overlays(), std::vector<unsigned>{en_PauseBoard});
 }
 
 // A board or the result takes every touch it gets: the game below hears none of them.
