@@ -7,6 +7,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "gameplay/Candy.h"
 #include "gameplay/GameRules.h"
 
 namespace engine {
@@ -16,7 +17,6 @@ class Event;
 }  // namespace engine
 
 class ActionSprite;
-class Candy;
 class LayerGame;
 
 class CandyManager : public engine::Ref {

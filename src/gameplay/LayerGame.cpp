@@ -612,6 +612,8 @@ void LayerGame::decideResult() {
             profile->addCountMagic(1);
             profile->addCountStick(1);
             bSkillGift = true;
+            // The counters stop refreshing with play; show the gift under the result at once.
+            updateSkillCount(0);
         }
         AudioManager::getInstance()->playSound(kSoundWon, false);
     }

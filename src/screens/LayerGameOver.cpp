@@ -13,7 +13,7 @@
 #include "frame/GlobalFunc.h"
 #include "frame/ImageButton.h"
 #include "frame/SceneManager.h"
-#include "gameplay/Candy.h"  // CandyManager.h holds counted Candy pointers
+
 #include "gameplay/CandyManager.h"
 #include "gameplay/LayerGame.h"
 

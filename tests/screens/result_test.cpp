@@ -8,7 +8,7 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/LabelAtlas.h"
 #include "engine/scene/Sprite.h"
-#include "gameplay/Candy.h"  // CandyManager.h holds counted Candy pointers
+
 #include "gameplay/CandyManager.h"
 #include "screens/GameFlow.h"
 #include "screens/LayerGameOver.h"
