@@ -229,6 +229,36 @@ TEST_F(StoreTest, ACorruptFileIsMovedAsideWithItsCompanions) {
     EXPECT_EQ(secondKept, 1);
 }
 
+// Sound SQLite files that are not stores of ours: every set would fail or land twice without a
+// word, so each is set aside untouched like a damaged file and a fresh store takes its place.
+TEST_F(StoreTest, AFileWhoseTableIsNotTheStoresIsMovedAside) {
+    const char* foreignTables[] = {
+        "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, amount INTEGER)",
+        "CREATE TABLE kv(key TEXT, kind TEXT, value INTEGER); "
+        "INSERT INTO kv VALUES('count_bomb', 'i', 7)",
+    };
+    for (const char* sql : foreignTables) {
+        SCOPED_TRACE(sql);
+        for (const auto& e : fs::directory_iterator(dir_)) fs::remove(e.path());
+        editByHand(path(), sql);
+        const std::string original = readFile(path());
+
+        KeyValueStore store(dir_);
+        EXPECT_FALSE(store.isInMemory());
+        store.setIntegerForKey("count_bomb", 1);
+        store.flush();
+        store.flushPending();
+        EXPECT_EQ(store.getIntegerForKey("count_bomb", 2), 1);
+        store.reopen();
+        EXPECT_EQ(store.getIntegerForKey("count_bomb", 2), 1);
+
+        auto aside = filesStartingWith(dir_, std::string(KeyValueStore::kFileName) + ".corrupt-");
+        ASSERT_FALSE(aside.empty());
+        EXPECT_TRUE(readFile(aside[0]) == original);
+        EXPECT_TRUE(logMentions("not the store's"));
+    }
+}
+
 TEST_F(StoreTest, CorruptionWhileRunningIsCaughtAtTheNextOpen) {
     KeyValueStore store(dir_);
     store.setIntegerForKey("count_bomb", 1);

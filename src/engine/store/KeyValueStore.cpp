@@ -17,6 +17,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The one table. SQLite keeps the text it was created with, which tells a store of ours from
+// another file.
+constexpr const char* kTableSql =
+    "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, value INTEGER NOT NULL) "
+    "WITHOUT ROWID";
+
 // A prepared statement that finalizes itself.
 class Statement {
 public:
@@ -210,6 +216,15 @@ int KeyValueStore::prepareSchema() {
         corruptReason_ = check;
         return SQLITE_CORRUPT;
     }
+    // A sound file whose table is not the store's (other columns, no unique key) would fail or
+    // double every set without a word: it is no store of ours, and is set aside like a damaged one.
+    std::string table;
+    rc = run(db_, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'kv'", &table);
+    if (rc != SQLITE_OK) return rc;
+    if (!table.empty() && table != kTableSql) {
+        corruptReason_ = "its table kv is not the store's";
+        return SQLITE_CORRUPT;
+    }
     std::string mode;
     rc = run(db_, "PRAGMA journal_mode=WAL", &mode);
     if (rc != SQLITE_OK) return rc;
@@ -219,19 +234,14 @@ int KeyValueStore::prepareSchema() {
     // flushPending() runs syncs the WAL and then the database file (survives power loss).
     rc = run(db_, "PRAGMA synchronous=NORMAL");
     if (rc != SQLITE_OK) return rc;
-    rc = run(db_,
-             "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, "
-             "value INTEGER NOT NULL) WITHOUT ROWID");
-    return rc;
+    return table.empty() ? run(db_, kTableSql) : SQLITE_OK;
 }
 
 void KeyValueStore::openInMemory(const char* why) {
     close();
     if (why) log("KeyValueStore: %s; running on an in-memory store, nothing will be saved", why);
     sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    run(db_,
-        "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, "
-        "value INTEGER NOT NULL) WITHOUT ROWID");
+    run(db_, kTableSql);
     inMemory_ = true;
 }
 
