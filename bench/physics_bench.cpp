@@ -20,6 +20,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "gameplay/GameEffects.h"
 
 using namespace engine;
 
@@ -177,20 +178,7 @@ void BM_BareBox2dFullBox(benchmark::State& state) {
 BENCHMARK(BM_BareBox2dFullBox)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 ParticleExplosion* gameBurst() {
-    ParticleExplosion* e = ParticleExplosion::createWithTotalParticles(1500);
-    e->setAutoRemoveOnFinish(true);
-    e->setStartColor({1, 1, 1, 0});
-    e->setEndColor({1, 1, 1, 0});
-    e->setStartColorVar({0, 0, 0, 1});
-    e->setEndColorVar({0, 0, 0, 1});
-    e->setStartSize(15);
-    e->setEndSize(45);
-    e->setGravity({0, -400});
-    e->setLife(0.6f);
-    e->setLifeVar(0.1f);
-    e->setSpeed(100);
-    e->setSpeedVar(10);
-    return e;
+    return createStarParticleEffect(0, "");
 }
 
 // 30 pieces pop in one tick: 30 bursts, updated (and, in the second figure, turned into quads)

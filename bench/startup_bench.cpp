@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "support/VirtualDisplay.h"
+
 extern char** environ;
 
 namespace {
@@ -123,46 +125,10 @@ void SimMinuteOfPlay(benchmark::State& state) {
     report(state, peak, ok);
 }
 
-// One virtual display for every desktop run; Xvfb says which display it took once it is ready.
-class VirtualDisplay {
-public:
-    VirtualDisplay() {
-        int fds[2];
-        if (pipe(fds) != 0) return;
-        std::string fd = std::to_string(fds[1]);
-        std::vector<std::string> argv = {"/usr/bin/Xvfb", "-displayfd", fd,   "-screen", "0",
-                                         "800x1000x24",   "-nolisten",  "tcp"};
-        std::vector<char*> cargv;
-        for (std::string& a : argv) cargv.push_back(a.data());
-        cargv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        if (posix_spawn(&pid_, cargv[0], &actions, nullptr, cargv.data(), environ) != 0) pid_ = 0;
-        posix_spawn_file_actions_destroy(&actions);
-        close(fds[1]);
-        char buf[32] = {};
-        ssize_t n = pid_ ? read(fds[0], buf, sizeof buf - 1) : 0;
-        close(fds[0]);
-        if (n > 0) display_ = ":" + std::string(buf, std::strcspn(buf, "\n"));
-    }
-    ~VirtualDisplay() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    const std::string& display() const { return display_; }
-
-private:
-    pid_t pid_ = 0;
-    std::string display_;
-};
-
 // range(0): 1 draws through SDL's software renderer (--software), 0 through the GPU renderer.
 void DesktopFirstFrame(benchmark::State& state) {
-    static VirtualDisplay x;
+    // One virtual display for every desktop run.
+    static testenv::VirtualDisplay x(800, 1000);
     if (x.display().empty()) {
         state.SkipWithError("no virtual X display (Xvfb)");
         for (auto _ : state) {

@@ -35,12 +35,10 @@ engine::Color4F getColor4F(int color) {
     }
 }
 
-void showStarParticleEffect(int color, engine::Vec2 position, const std::string& image,
-                            engine::Node* parent) {
-    if (!parent) return;
+engine::ParticleExplosion* createStarParticleEffect(int color, const std::string& image) {
     auto* burst = engine::ParticleExplosion::createWithTotalParticles(kBurst.totalParticles);
-    if (!burst) return;
-    burst->setTexture(engine::TextureCache::getInstance().addImage(image));
+    if (!burst) return nullptr;
+    if (!image.empty()) burst->setTexture(engine::TextureCache::getInstance().addImage(image));
     burst->setAutoRemoveOnFinish(true);
     engine::Color4F c = getColor4F(color);
     burst->setStartColor(c);
@@ -54,6 +52,14 @@ void showStarParticleEffect(int color, engine::Vec2 position, const std::string&
     burst->setLifeVar(kBurst.lifeVar);
     burst->setSpeed(kBurst.speed);
     burst->setSpeedVar(kBurst.speedVar);
+    return burst;
+}
+
+void showStarParticleEffect(int color, engine::Vec2 position, const std::string& image,
+                            engine::Node* parent) {
+    if (!parent) return;
+    engine::ParticleExplosion* burst = createStarParticleEffect(color, image);
+    if (!burst) return;
     burst->setPosition(position);
     parent->addChild(burst);
 }

@@ -8,14 +8,18 @@
 
 namespace engine {
 class Node;
-}
+class ParticleExplosion;
+}  // namespace engine
 
 // The particle colour for a colour code; 0 (the only one play uses) is white and fully transparent,
 // the alpha variance then gives each particle its own transparency.
 engine::Color4F getColor4F(int color);
 
-// A burst of small copies of the picture at `image`, thrown out in all directions; it removes
-// itself when its last particle has died.
+// The burst of a popped piece, not yet placed: small copies of the picture at `image` (none when
+// it is empty), thrown out in all directions; it removes itself when its last particle has died.
+engine::ParticleExplosion* createStarParticleEffect(int color, const std::string& image);
+
+// That burst at `position` on `parent`.
 void showStarParticleEffect(int color, engine::Vec2 position, const std::string& image,
                             engine::Node* parent);
 

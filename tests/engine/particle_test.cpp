@@ -17,6 +17,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Scene.h"
+#include "gameplay/GameEffects.h"
 #include "support/TestEnv.h"
 
 using namespace engine;
@@ -45,22 +46,7 @@ protected:
         for (int i = 0; i < n; ++i) Director::getInstance().tick();
     }
     // The burst of a popped piece, set up as the candy manager does.
-    ParticleExplosion* gameBurst() {
-        ParticleExplosion* e = ParticleExplosion::createWithTotalParticles(1500);
-        e->setAutoRemoveOnFinish(true);
-        e->setStartColor({1, 1, 1, 0});
-        e->setEndColor({1, 1, 1, 0});
-        e->setStartColorVar({0, 0, 0, 1});
-        e->setEndColorVar({0, 0, 0, 1});
-        e->setStartSize(15);
-        e->setEndSize(45);
-        e->setGravity({0, -400});
-        e->setLife(0.6f);
-        e->setLifeVar(0.1f);
-        e->setSpeed(100);
-        e->setSpeedVar(10);
-        return e;
-    }
+    ParticleExplosion* gameBurst() { return createStarParticleEffect(0, ""); }
 
     RefPtr<Scene> scene;
 };
