@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 
 #include <unistd.h>
 
@@ -152,7 +153,7 @@ bool SimRunner::startRun() {
     engine::AudioEngine::setInstance(std::move(audio));
     engine::Host::setCurrent(&host_);
     AudioManager::getInstance()->setPlayObserver([this](const char* kind, int id) {
-        audioPlays_.push_back({frame(), kind, id});
+        audioPlays_.push_back({uint32_t(frame()), int16_t(id), std::string_view(kind) == "music"});
     });
 
     seed_ = options_.seed.value_or(clockSeed());
@@ -229,6 +230,9 @@ void SimRunner::sampleCounts() {
 
 void SimRunner::afterFrame(const std::vector<std::string>& dumps) {
     int64_t f = frame();
+    // The dump lists the plays the audio manager let through (audioPlays_); the stand-in's own
+    // record of every request is not read here and would only grow for the length of the run.
+    if (audio_) audio_->clear();
     if (options_.stats) sampleCounts();
     if (f == 1 && options_.firstFrameFd >= 0) {
         if (!screenshot_) screenshot_ = std::make_unique<engine::Screenshot>();
@@ -317,11 +321,11 @@ std::string SimRunner::dumpJson() const {
     for (const AudioPlay& a : audioPlays_)
         w.beginObject()
             .key("frame")
-            .value(a.frame)
+            .value(int64_t(a.frame))
             .key("kind")
-            .value(a.kind)
+            .value(a.music ? "music" : "effect")
             .key("id")
-            .value(a.id)
+            .value(int(a.id))
             .endObject();
     w.endArray();
 

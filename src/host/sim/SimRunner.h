@@ -91,10 +91,11 @@ private:
     std::unique_ptr<engine::Autoplay> bot_;
     std::unique_ptr<engine::Screenshot> screenshot_;
     engine::RecordingAudioEngine* audio_ = nullptr;  // owned by AudioEngine
+    // Eight bytes a play: an hour of play starts some 26,000 sounds, and the runner keeps them all.
     struct AudioPlay {
-        int64_t frame;
-        std::string kind;  // "music" or "effect"
-        int id;
+        uint32_t frame;
+        int16_t id;
+        bool music;  // else an effect
     };
     std::vector<AudioPlay> audioPlays_;
     std::size_t peakPieces_ = 0;
