@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "audio/AudioManager.h"
+#include "audio/SoundIds.h"
 #include "data/GameManager.h"
 #include "data/SavedKeys.h"
 #include "engine/action/CallFunc.h"
@@ -33,14 +34,6 @@ constexpr int kFillRows = 6;
 constexpr float kLabelFlightSeconds = 1.0f;
 constexpr int kLabelZ = 1002;
 constexpr int kGoldCoinPoints = 200;
-
-enum Sound {
-    kSoundMiss = 8,
-    kSoundMissVoiceA = 13,
-    kSoundMissVoiceB = 14,
-    kSoundMissVoiceC = 15,
-    kSoundPop = 16,
-};
 
 void playSound(int id) {
     AudioManager::getInstance()->playSound(id, false);

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "audio/AudioManager.h"
+#include "audio/SoundIds.h"
 #include "data/DataManager.h"
 #include "data/GameManager.h"
 #include "data/SavedKeys.h"
@@ -53,17 +54,6 @@ constexpr int kBoxZ = 10000;
 constexpr int kTouchRecorderPriority = 5;
 constexpr int kContactPriority = 1;
 constexpr const char* kDigits250 = "images/game/image_num_250x35.png";
-
-enum Sound {
-    kMusicGame = 2,
-    kSoundClick = 3,
-    kSoundBombOrHammer = 4,
-    kSoundLostA = 9,
-    kSoundLostB = 10,
-    kSoundMagic = 12,
-    kSoundReadyGo = 17,
-    kSoundWon = 21,
-};
 
 LayerGame::Flow& flow() {
     static LayerGame::Flow* f = new LayerGame::Flow();

@@ -1,6 +1,7 @@
 #include "screens/GameBoard.h"
 
 #include "audio/AudioManager.h"
+#include "audio/SoundIds.h"
 #include "engine/Director.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListenerTouch.h"
@@ -86,7 +87,7 @@ void GameBoard::addButtons(std::initializer_list<Button> buttons) {
 void GameBoard::onButton(Node* node, Touch*, Event*) {
     const int tag = node ? node->getTag() : -1;
     if (tag < 0 || tag >= static_cast<int>(clicks_.size())) return;
-    AudioManager::getInstance()->playSound(3, false);
+    AudioManager::getInstance()->playSound(kSoundClick, false);
     // The handler may close this board: keep the board alive until it returns.
     RefPtr<GameBoard> keep(this);
     std::function<void()> click = clicks_[static_cast<std::size_t>(tag)];

@@ -1,6 +1,7 @@
 #include "screens/LayerStart.h"
 
 #include "audio/AudioManager.h"
+#include "audio/SoundIds.h"
 #include "data/GameManager.h"
 #include "engine/Director.h"
 #include "engine/action/Actions.h"
@@ -82,7 +83,7 @@ void LayerStart::initView() {
                      Vec2(80, win.height - 80), 0, &LayerStart::onGameAbout});
     initInfoBanHao();
 #endif
-    AudioManager::getInstance()->playMusic(1, true);
+    AudioManager::getInstance()->playMusic(kMusicMenu, true);
 }
 
 void LayerStart::initBackGround() {
@@ -144,34 +145,34 @@ void LayerStart::onKeyBack() {
 void LayerStart::onGameStart(Node*, Touch*, Event*) {
     DLog::d("game start !");
     DLog::d("game start !");
-    AudioManager::getInstance()->playSound(3, false);
+    AudioManager::getInstance()->playSound(kSoundClick, false);
     GameManager::getInstance()->setiGameMode(1);
     SceneManager::getInstance()->changeScene(en_LevelScene);
 }
 
 void LayerStart::onGameStartNoEnd(Node*, Touch*, Event*) {
     DLog::d("game start end !");
-    AudioManager::getInstance()->playSound(3, false);
+    AudioManager::getInstance()->playSound(kSoundClick, false);
     GameManager::getInstance()->setiGameMode(2);
     SceneManager::getInstance()->changeScene(en_GameScene);
 }
 
 void LayerStart::onGameClose(Node*, Touch*, Event*) {
     DLog::d("game close !");
-    AudioManager::getInstance()->playSound(3, false);
+    AudioManager::getInstance()->playSound(kSoundClick, false);
     Host::get().showDialogExit();
 }
 
 void LayerStart::onGameAbout(Node*, Touch*, Event*) {
     DLog::d("game about !");
-    AudioManager::getInstance()->playSound(3, false);
+    AudioManager::getInstance()->playSound(kSoundClick, false);
     SceneManager::getInstance()->changeLayer(en_AboutLayer, this, kZAbout, kTagAbout, -1,
                                              Vec2(0, 0));
 }
 
 void LayerStart::onGameOption(Node* node, Touch*, Event*) {
     DLog::d("game option !");
-    AudioManager::getInstance()->playSound(3, false);
+    AudioManager::getInstance()->playSound(kSoundClick, false);
     if (getbIsClicked()) {
         setbIsClicked(false);
         removeViewButton(node);
@@ -226,7 +227,7 @@ namespace {
 
 // The click comes first: with sound off it is dropped, so turning sound on makes no click.
 bool applySwitch(Ref* sender) {
-    AudioManager::getInstance()->playSound(3, false);
+    AudioManager::getInstance()->playSound(kSoundClick, false);
     auto* toggle = dynamic_cast<MenuItemToggle*>(sender);
     const int index = toggle ? toggle->getSelectedIndex() : 0;
     DLog::d("index", index);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "audio/AudioManager.h"
+#include "audio/SoundIds.h"
 #include "data/GameManager.h"
 #include "data/SavedKeys.h"
 #include "engine/Director.h"
@@ -120,7 +121,7 @@ void LevelSelectPage::showLevelStar(int stars, Vec2 centre) {
 }
 
 void LevelSelectPage::menuStartCallback(Ref* sender) {
-    AudioManager::getInstance()->playSound(3, false);
+    AudioManager::getInstance()->playSound(kSoundClick, false);
     const int index = static_cast<Node*>(sender)->getTag();
     DLog::d("pass button tag", index);
     GameManager::getInstance()->setiPassIndex(static_cast<unsigned>(index));
@@ -128,6 +129,6 @@ void LevelSelectPage::menuStartCallback(Ref* sender) {
 }
 
 void LevelSelectPage::menuLockCallback(Ref* sender) {
-    AudioManager::getInstance()->playSound(3, false);
+    AudioManager::getInstance()->playSound(kSoundClick, false);
     DLog::d("pass button tag", static_cast<Node*>(sender)->getTag());
 }
