@@ -20,6 +20,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "gameplay/Candy.h"
 #include "gameplay/GameEffects.h"
 
 using namespace engine;
@@ -97,13 +98,7 @@ void BM_WrapperFullBox(benchmark::State& state) {
         std::size_t next = 0;
         for (int step = 0; step < kSettleSteps + kMeasuredSteps; ++step) {
             for (; next < spawns.size() && spawns[next].step == step; ++next) {
-                PhysicsBody* b = PhysicsBody::createCircle(45, PHYSICSBODY_MATERIAL_DEFAULT);
-                b->setFriction(0.1f);
-                b->setDensity(1);
-                b->setMass(5000);
-                b->setRestitution(0);
-                b->setLinearDamping(0.9f);
-                b->setContactTestBitmask(0xFFFFFFFFu);
+                PhysicsBody* b = Candy::createBody();
                 Node* n = Node::create();
                 n->setPosition(spawns[next].at);
                 n->setPhysicsBody(b);

@@ -28,12 +28,7 @@ std::string Candy::imageForType(unsigned type) {
     return buf;
 }
 
-bool Candy::initWithName(const std::string& image, engine::Vec2 position, int type) {
-    if (!ActionSprite::init()) return false;
-    setTag(type);
-    setiType(unsigned(type));
-    setTexture(image);  // a missing picture leaves the piece invisible but playable
-
+engine::PhysicsBody* Candy::createBody() {
     auto* body = engine::PhysicsBody::createCircle(gamerules::kPieceRadius);
     body->setFriction(kFriction);
     body->setDensity(kDensity);
@@ -42,7 +37,16 @@ bool Candy::initWithName(const std::string& image, engine::Vec2 position, int ty
     body->setLinearDamping(kLinearDamping);
     body->setContactTestBitmask(0xFFFFFFFFu);
     body->setDynamic(true);
-    setPhysicsBody(body);
+    return body;
+}
+
+bool Candy::initWithName(const std::string& image, engine::Vec2 position, int type) {
+    if (!ActionSprite::init()) return false;
+    setTag(type);
+    setiType(unsigned(type));
+    setTexture(image);  // a missing picture leaves the piece invisible but playable
+
+    setPhysicsBody(createBody());
 
     setPosition(position);
     initVariable();

@@ -5,12 +5,18 @@
 
 #include "gameplay/ActionSprite.h"
 
+namespace engine {
+class PhysicsBody;
+}
+
 class Candy : public ActionSprite {
 public:
     // Null when the sprite cannot be set up; a picture that cannot be loaded leaves the piece
     // without one but otherwise whole.
     static Candy* createWithName(const std::string& image, engine::Vec2 position, int type);
     bool initWithName(const std::string& image, engine::Vec2 position, int type);
+    // The round body every piece carries, not yet attached.
+    static engine::PhysicsBody* createBody();
     void initVariable();
 
     // The picture of a piece of this type.

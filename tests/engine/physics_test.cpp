@@ -16,6 +16,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "gameplay/Candy.h"
 
 using namespace engine;
 
@@ -28,13 +29,7 @@ const Rect kBox{0, 162, 720, 976};
 
 // A candy's body, as the game builds it.
 PhysicsBody* makePiece(Vec2 at) {
-    PhysicsBody* b = PhysicsBody::createCircle(kPieceRadius, PHYSICSBODY_MATERIAL_DEFAULT);
-    b->setFriction(0.1f);
-    b->setDensity(1);
-    b->setMass(5000);
-    b->setRestitution(0);
-    b->setLinearDamping(0.9f);
-    b->setContactTestBitmask(0xFFFFFFFFu);
+    PhysicsBody* b = Candy::createBody();
     b->setPosition(at);
     return b;
 }
