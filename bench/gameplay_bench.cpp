@@ -33,6 +33,14 @@
 #include "gameplay/GameRules.h"
 #include "gameplay/LayerGame.h"
 
+// Under `valgrind --tool=callgrind --instr-atstart=no`, only the pop tick is recorded.
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#endif
+
 namespace {
 
 double cpuMs() {
@@ -298,7 +306,9 @@ void BM_ThirtyPop(benchmark::State& state) {
         std::vector<engine::Vec2> popped;
         for (const auto& c : before)
             if (c->getiType() == 0) popped.push_back(c->getPosition());
+        CALLGRIND_START_INSTRUMENTATION;
         game.push_back(timedGameTick(list));
+        CALLGRIND_STOP_INSTRUMENTATION;
         std::vector<engine::Vec2> dropped;
         for (const auto& c : m->getVectorCandys())
             if (std::find(before.begin(), before.end(), c) == before.end())

@@ -1,7 +1,6 @@
 #include "engine/event/EventDispatcher.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "engine/core/Log.h"
 #include "engine/scene/Node.h"
@@ -10,16 +9,20 @@ namespace engine {
 
 namespace {
 
-// Numbers every node under `root` in draw order (negative z children, the node, the others), the
-// order the picture is painted in. Invisible nodes get their place too: their listeners are asked
-// as though they were drawn.
-void numberDrawOrder(const Node* root, std::unordered_map<const Node*, std::size_t>& order) {
+// Gives each of `nodes` (sorted by address) its place in draw order under `root`: negative z
+// children, the node, the others, the order the picture is painted in. Invisible nodes get their
+// place too: their listeners are asked as though they were drawn. Only the listeners' own nodes
+// are written down, so a tree of many nodes costs one walk and no allocation.
+void placeInDrawOrder(const Node* root, const std::vector<const Node*>& nodes,
+                      std::vector<std::size_t>& places, std::size_t& next) {
     const auto& kids = root->getChildren();
     std::size_t i = 0;
     for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i)
-        numberDrawOrder(kids[i].get(), order);
-    order.emplace(root, order.size());
-    for (; i < kids.size(); ++i) numberDrawOrder(kids[i].get(), order);
+        placeInDrawOrder(kids[i].get(), nodes, places, next);
+    auto it = std::lower_bound(nodes.begin(), nodes.end(), root);
+    if (it != nodes.end() && *it == root) places[std::size_t(it - nodes.begin())] = next;
+    ++next;
+    for (; i < kids.size(); ++i) placeInDrawOrder(kids[i].get(), nodes, places, next);
 }
 
 const Node* rootOf(const Node* node) {
@@ -42,7 +45,8 @@ bool EventDispatcher::add(EventListener* listener) {
     }
     listener->registered_ = true;
     listener->order_ = ++nextOrder_;
-    listeners_.emplace_back(listener);
+    byId_[listener->getListenerId()].emplace_back(listener);
+    ++count_;
     return true;
 }
 
@@ -82,14 +86,18 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
     listener->registered_ = false;
     listener->node_ = nullptr;
     if (auto* t = dynamic_cast<EventListenerTouchOneByOne*>(listener)) t->claimed_.clear();
-    std::erase_if(listeners_, [&](const RefPtr<EventListener>& l) { return l.get() == listener; });
+    auto bucket = byId_.find(listener->getListenerId());
+    if (bucket == byId_.end()) return;
+    count_ -= std::erase_if(bucket->second,
+                            [&](const RefPtr<EventListener>& l) { return l.get() == listener; });
 }
 
 void EventDispatcher::removeEventListenersForTarget(Node* node) {
-    if (!node || listeners_.empty()) return;
-    std::vector<RefPtr<EventListener>> gone;
-    for (const auto& l : listeners_)
-        if (l->node_ == node) gone.push_back(l);
+    if (!node || count_ == 0) return;
+    Listeners gone;
+    for (const auto& [id, bucket] : byId_)
+        for (const auto& l : bucket)
+            if (l->node_ == node) gone.push_back(l);
     for (auto& l : gone) removeEventListener(l.get());
 }
 
@@ -98,21 +106,26 @@ void EventDispatcher::removeCustomEventListeners(const std::string& name) {
 }
 
 void EventDispatcher::removeEventListenersForListenerId(const std::string& listenerId) {
-    std::vector<RefPtr<EventListener>> gone;
-    for (const auto& l : listeners_)
-        if (l->getListenerId() == listenerId) gone.push_back(l);
-    for (auto& l : gone) removeEventListener(l.get());
+    for (auto& l : listenersOf(listenerId)) removeEventListener(l.get());
 }
 
 void EventDispatcher::removeAllEventListeners() {
-    std::vector<RefPtr<EventListener>> gone = listeners_;
+    Listeners gone;
+    for (const auto& [id, bucket] : byId_) gone.insert(gone.end(), bucket.begin(), bucket.end());
+    // In the order they were added, as a caller that logs or counts them would expect.
+    std::sort(gone.begin(), gone.end(),
+              [](const auto& a, const auto& b) { return a->order_ < b->order_; });
     for (auto& l : gone) removeEventListener(l.get());
 }
 
 bool EventDispatcher::hasEventListener(const std::string& listenerId) const {
-    return std::any_of(listeners_.begin(), listeners_.end(), [&](const RefPtr<EventListener>& l) {
-        return l->getListenerId() == listenerId;
-    });
+    auto bucket = byId_.find(listenerId);
+    return bucket != byId_.end() && !bucket->second.empty();
+}
+
+EventDispatcher::Listeners EventDispatcher::listenersOf(const std::string& listenerId) const {
+    auto bucket = byId_.find(listenerId);
+    return bucket == byId_.end() ? Listeners{} : bucket->second;
 }
 
 bool EventDispatcher::hears(const EventListener* l) {
@@ -121,40 +134,59 @@ bool EventDispatcher::hears(const EventListener* l) {
     return l->node_->isRunning() && !l->node_->isPaused();
 }
 
-std::vector<RefPtr<EventListener>> EventDispatcher::ordered(const std::string& listenerId) const {
-    std::vector<RefPtr<EventListener>> out;
-    bool anyNode = false;
-    for (const auto& l : listeners_) {
-        if (l->getListenerId() != listenerId) continue;
-        out.push_back(l);
-        anyNode = anyNode || l->node_;
-    }
-    if (out.empty()) return out;
-
-    std::unordered_map<const Node*, std::size_t> drawOrder;
-    if (anyNode) {
-        // Every tree that holds one of these listeners' nodes, numbered one after the other.
+void EventDispatcher::sortForDispatch(Listeners& list) {
+    // The scene-graph listeners' nodes, and their places in draw order. A single node has
+    // nobody to be ordered against: a contact handler heard once per contact walks no tree.
+    std::vector<const Node*> nodes;
+    for (const auto& l : list)
+        if (l->node_) nodes.push_back(l->node_);
+    std::sort(nodes.begin(), nodes.end());
+    nodes.erase(std::unique(nodes.begin(), nodes.end()), nodes.end());
+    std::vector<std::size_t> places(nodes.size(), 0);
+    if (nodes.size() > 1) {
+        // Every tree that holds one of these nodes, numbered one after the other.
         std::vector<const Node*> roots;
-        for (const auto& l : out) {
+        for (const auto& l : list) {
             if (!l->node_) continue;
             const Node* r = rootOf(l->node_);
             if (std::find(roots.begin(), roots.end(), r) == roots.end()) roots.push_back(r);
         }
-        for (const Node* r : roots) numberDrawOrder(r, drawOrder);
+        std::size_t next = 0;
+        for (const Node* r : roots) placeInDrawOrder(r, nodes, places, next);
     }
-    // Bands: fixed < 0, then the scene graph, then fixed >= 0.
-    auto band = [](const EventListener& l) { return l.node_ ? 1 : (l.fixedPriority_ < 0 ? 0 : 2); };
-    std::stable_sort(out.begin(), out.end(),
-                     [&](const RefPtr<EventListener>& a, const RefPtr<EventListener>& b) {
-                         int ba = band(*a), bb = band(*b);
-                         if (ba != bb) return ba < bb;
-                         if (ba == 1) {
-                             // Drawn later is asked first.
-                             std::size_t oa = drawOrder[a->node_], ob = drawOrder[b->node_];
-                             return oa > ob;
-                         }
-                         return a->fixedPriority_ < b->fixedPriority_;
-                     });
+    auto placeOf = [&](const Node* n) {
+        return places[std::size_t(std::lower_bound(nodes.begin(), nodes.end(), n) - nodes.begin())];
+    };
+
+    // Bands: fixed < 0, then the scene graph (drawn later is asked first), then fixed >= 0;
+    // ties keep the order the listeners were added in.
+    struct Keyed {
+        int band;
+        long long key;
+        uint64_t added;
+        EventListener* listener;  // held by `list` until it is rebuilt
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(list.size());
+    for (const auto& l : list) {
+        int band = l->node_ ? 1 : (l->fixedPriority_ < 0 ? 0 : 2);
+        long long key = l->node_ ? -static_cast<long long>(placeOf(l->node_)) : l->fixedPriority_;
+        keyed.push_back({band, key, l->order_, l.get()});
+    }
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        if (a.band != b.band) return a.band < b.band;
+        if (a.key != b.key) return a.key < b.key;
+        return a.added < b.added;
+    });
+    Listeners sorted;
+    sorted.reserve(keyed.size());
+    for (const Keyed& k : keyed) sorted.emplace_back(k.listener);
+    list.swap(sorted);
+}
+
+EventDispatcher::Listeners EventDispatcher::ordered(const std::string& listenerId) const {
+    Listeners out = listenersOf(listenerId);
+    sortForDispatch(out);
     return out;
 }
 
@@ -212,7 +244,17 @@ void EventDispatcher::callTouchOneByOne(EventListenerTouchOneByOne* l, Touch* to
 void EventDispatcher::dispatchTouch(EventTouch* event) {
     const bool finishing = event->getEventCode() == EventTouch::EventCode::Ended ||
                            event->getEventCode() == EventTouch::EventCode::Cancelled;
-    auto oneByOne = ordered(EventListenerTouchOneByOne::kListenerId);
+    Listeners oneByOne = listenersOf(EventListenerTouchOneByOne::kListenerId);
+    if (event->getEventCode() != EventTouch::EventCode::Began) {
+        // A move or an end is heard only by the listeners that claimed one of its touches: no
+        // need to place every other one in draw order.
+        std::erase_if(oneByOne, [&](const RefPtr<EventListener>& l) {
+            const auto* t = static_cast<const EventListenerTouchOneByOne*>(l.get());
+            return std::none_of(event->getTouches().begin(), event->getTouches().end(),
+                                [&](const Touch* touch) { return t->hasClaimed(touch); });
+        });
+    }
+    sortForDispatch(oneByOne);
     std::vector<Touch*> left = event->getTouches();
     std::vector<RefPtr<Touch>> keepTouches(left.begin(), left.end());
 
@@ -261,12 +303,10 @@ void EventDispatcher::dispatchTouch(EventTouch* event) {
 
     if (finishing) {
         // A touch that is over is nobody's any more, not even of a listener that was paused.
-        for (auto& l : listeners_) {
-            if (auto* t = dynamic_cast<EventListenerTouchOneByOne*>(l.get())) {
-                for (Touch* touch : event->getTouches())
-                    std::erase_if(t->claimed_,
-                                  [&](const RefPtr<Touch>& c) { return c.get() == touch; });
-            }
+        for (auto& l : listenersOf(EventListenerTouchOneByOne::kListenerId)) {
+            auto* t = static_cast<EventListenerTouchOneByOne*>(l.get());
+            for (Touch* touch : event->getTouches())
+                std::erase_if(t->claimed_, [&](const RefPtr<Touch>& c) { return c.get() == touch; });
         }
     }
 }

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -46,17 +47,24 @@ public:
     void dispatchCustomEvent(const std::string& name, void* userData = nullptr);
 
     bool hasEventListener(const std::string& listenerId) const;
-    std::size_t listenerCount() const { return listeners_.size(); }
+    std::size_t listenerCount() const { return count_; }
 
 private:
+    using Listeners = std::vector<RefPtr<EventListener>>;
+
     bool add(EventListener* listener);
-    std::vector<RefPtr<EventListener>> ordered(const std::string& listenerId) const;
+    Listeners listenersOf(const std::string& listenerId) const;
+    // Into the order they hear an event in (see the top of this file).
+    static void sortForDispatch(Listeners& list);
+    Listeners ordered(const std::string& listenerId) const;
     static bool hears(const EventListener* listener);
     void dispatchTouch(EventTouch* event);
     void callTouchOneByOne(EventListenerTouchOneByOne* l, Touch* touch, EventTouch* event,
                            bool& claimed);
 
-    std::vector<RefPtr<EventListener>> listeners_;  // in the order they were added
+    // Each listener id's listeners, in the order they were added: an event looks only at its own.
+    std::unordered_map<std::string, Listeners> byId_;
+    std::size_t count_ = 0;
     uint64_t nextOrder_ = 0;
 };
 

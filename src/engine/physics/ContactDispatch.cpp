@@ -32,10 +32,10 @@ void PhysicsWorld::takeRollCall() {
 
 bool PhysicsWorld::notify(PhysicsContact& contact, PhysicsContact::EventCode code) {
     contact.code_ = code;
-    // Outside a step (a body leaving the stage) the listeners are asked afresh.
+    // Outside a step or a body's leaving the listeners are asked afresh.
     std::vector<RefPtr<EventListenerPhysicsContact>> fresh;
-    if (!stepping_) fresh = rollCall();
-    const auto& listeners = stepping_ ? listeners_ : fresh;
+    if (!rollCallHeld_) fresh = rollCall();
+    const auto& listeners = rollCallHeld_ ? listeners_ : fresh;
     bool accepted = true;
     for (const auto& l : listeners) {
         if (!stillHears(*l)) continue;

@@ -124,9 +124,9 @@ bool PhysicsWorld::locked() const {
 void PhysicsWorld::step(float dt) {
     if (paused_ || dt <= 0) return;
     takeRollCall();
-    stepping_ = true;
+    rollCallHeld_ = true;
     world_->Step(dt, b2units::kVelocityIterations, b2units::kPositionIterations);
-    stepping_ = false;
+    rollCallHeld_ = false;
     listeners_.clear();
     applyPending();
     syncNodes();
@@ -212,17 +212,26 @@ void PhysicsWorld::detachBox2dBody(PhysicsBody* body) {
 }
 
 void PhysicsWorld::separateAll(PhysicsBody* body) {
-    if (contacts_.empty()) return;
+    if (contacts_.empty() || !body->b2_) return;
+    // The body's own contact list, not every reported pair: a pop of thirty pieces looks at
+    // thirty short lists.
     std::vector<std::shared_ptr<PhysicsContact>> ended;
-    for (auto it = contacts_.begin(); it != contacts_.end();) {
-        if (it->second->bodyA_ == body || it->second->bodyB_ == body) {
-            ended.push_back(std::move(it->second));
-            it = contacts_.erase(it);
-        } else {
-            ++it;
-        }
+    for (b2ContactEdge* e = body->b2_->GetContactList(); e; e = e->next) {
+        auto it = contacts_.find(e->contact);
+        if (it == contacts_.end()) continue;
+        ended.push_back(std::move(it->second));
+        contacts_.erase(it);
     }
+    if (ended.empty()) return;
+    // One roll call for all of them, as a step takes one for all of its contacts.
+    const bool held = rollCallHeld_;
+    if (!held) takeRollCall();
+    rollCallHeld_ = true;
     for (auto& contact : ended) notify(*contact, PhysicsContact::EventCode::Separate);
+    if (!held) {
+        rollCallHeld_ = false;
+        listeners_.clear();
+    }
 }
 
 void PhysicsWorld::refreshAfterStep(PhysicsBody* body) {

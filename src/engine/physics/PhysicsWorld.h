@@ -79,9 +79,10 @@ private:
     std::vector<b2Body*> pendingDestroy_;
     // Only pairs that asked to be reported are here.
     std::unordered_map<b2Contact*, std::shared_ptr<PhysicsContact>> contacts_;
-    // The contact listeners that hear this step, in the dispatcher's order.
+    // The contact listeners that hear this step (or this body's leaving), in the dispatcher's
+    // order; held while rollCallHeld_.
     std::vector<RefPtr<EventListenerPhysicsContact>> listeners_;
-    bool stepping_ = false;
+    bool rollCallHeld_ = false;
 };
 
 }  // namespace engine
