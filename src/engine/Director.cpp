@@ -102,6 +102,7 @@ void Director::tearDownRunning() {
 void Director::tick() {
     if (ended_) return;
     if (endRequested_) {
+        runDeferred();
         tearDownRunning();
         input_.clear();
         touches_.clear();
@@ -126,6 +127,7 @@ void Director::tick() {
     }
     stepPhysics();
 
+    runDeferred();
     std::vector<Hook> hooks = hooks_;
     for (auto& h : hooks) h.fn();
     AutoreleasePool::instance().drain();
@@ -152,7 +154,20 @@ void Director::removeTickEndHook(int id) {
     std::erase_if(hooks_, [&](const Hook& h) { return h.id == id; });
 }
 
+void Director::callDeferred(std::function<void()> fn) {
+    if (fn) deferred_.push_back(std::move(fn));
+}
+
+void Director::runDeferred() {
+    while (!deferred_.empty()) {
+        std::vector<std::function<void()>> now;
+        now.swap(deferred_);
+        for (auto& fn : now) fn();
+    }
+}
+
 void Director::reset() {
+    runDeferred();  // what was asked for is done, not dropped with the scene
     tearDownRunning();
     input_.clear();
     touches_.clear();

@@ -61,6 +61,10 @@ public:
     // Runs at the end of every tick, before the pool drains. Answers an id for removal.
     int addTickEndHook(std::function<void()> hook);
     void removeTickEndHook(int id);
+    // Runs once, at the end of this tick (of the next, when asked between ticks), before the
+    // tick-end hooks: work asked for many times in a tick is done once, and what it saves is
+    // flushed with the tick. A call asked for by a deferred call runs in the same tick.
+    void callDeferred(std::function<void()> fn);
 
     // Input from the host, in design units, handed to the listeners at the start of the next
     // tick. Moves of one touch within a tick are coalesced to the latest position. All of it is
@@ -104,6 +108,7 @@ private:
     void setRunning(Scene* scene);
     void finishTransition();
     void stepPhysics();
+    void runDeferred();
     void tearDownRunning();
 
     Scheduler scheduler_;
@@ -126,6 +131,7 @@ private:
         std::function<void()> fn;
     };
     std::vector<Hook> hooks_;
+    std::vector<std::function<void()>> deferred_;
     int nextHookId_ = 1;
 };
 

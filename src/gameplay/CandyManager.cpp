@@ -6,6 +6,7 @@
 #include "audio/SoundIds.h"
 #include "data/GameManager.h"
 #include "data/SavedKeys.h"
+#include "engine/Director.h"
 #include "engine/action/CallFunc.h"
 #include "engine/action/DelayTime.h"
 #include "engine/action/FadeTo.h"
@@ -269,23 +270,38 @@ void CandyManager::addScoreTotal(int points) {
 
 void CandyManager::credit(int points, uint32_t levelIndex) {
     iScoreTotal += uint32_t(points);
-    auto& store = engine::KeyValueStore::getInstance();
     bool endless = layer_ && layer_->getiGameMode() == LayerGame::kModeEndless;
-    if (!endless) {
-        std::string key = SavedKeys::passScore(levelIndex);
-        if (uint32_t(store.getIntegerForKey(key, 0)) < iScoreTotal) {
-            store.setIntegerForKey(key, int(iScoreTotal));
-            store.flush();
-        }
-    } else if (uint32_t(store.getIntegerForKey(SavedKeys::kNoendHighestScore, 0)) < iScoreTotal) {
-        store.setIntegerForKey(SavedKeys::kNoendHighestScore, int(iScoreTotal));
-        store.flush();
-        iScoreHighest = iScoreTotal;
+    if (pendingBest_ &&
+        (pendingBest_->endless != endless || pendingBest_->levelIndex != levelIndex))
+        saveBest();
+    if (!pendingBest_) {
+        auto& store = engine::KeyValueStore::getInstance();
+        const std::string key =
+            endless ? SavedKeys::kNoendHighestScore : SavedKeys::passScore(levelIndex);
+        uint32_t saved = uint32_t(store.getIntegerForKey(key, 0));
+        pendingBest_ = PendingBest{endless, levelIndex, saved, saved};
+        engine::Director::getInstance().callDeferred([this] { saveBest(); });
+    }
+    if (iScoreTotal > pendingBest_->saved) {
+        pendingBest_->score = iScoreTotal;
+        if (endless) iScoreHighest = iScoreTotal;
     }
     if (layer_) {
         layer_->changeScore();
         layer_->addScoreEffect();
     }
+}
+
+void CandyManager::saveBest() {
+    if (!pendingBest_) return;
+    PendingBest best = *pendingBest_;
+    pendingBest_.reset();
+    if (best.score <= best.saved) return;
+    auto& store = engine::KeyValueStore::getInstance();
+    store.setIntegerForKey(best.endless ? std::string(SavedKeys::kNoendHighestScore)
+                                        : SavedKeys::passScore(best.levelIndex),
+                           int(best.score));
+    store.flush();
 }
 
 // --- per tick ------------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -109,6 +110,17 @@ public:
 private:
     void endItem(Candy* piece);
     void credit(int points, uint32_t levelIndex);
+    void saveBest();
+
+    // A best score raised in this tick, saved once at its end: thirty labels landing together
+    // cost one write, not thirty.
+    struct PendingBest {
+        bool endless;
+        uint32_t levelIndex;
+        uint32_t saved;  // what the store held when the tick's first label landed
+        uint32_t score;
+    };
+    std::optional<PendingBest> pendingBest_;
 
     bool bIsFinishReset = true;
     uint32_t iScoreTotal = 0;

@@ -330,6 +330,31 @@ TEST_F(DirectorTest, AStoppedDirectorAdvancesNothing) {
     EXPECT_EQ(hooks, 15);
 }
 
+TEST_F(DirectorTest, DeferredCallsRunOnceAtTheTickEndBeforeTheHooks) {
+    Scene* scene = runScene();
+    std::vector<std::string> order;
+    int id = director().addTickEndHook([&] { order.push_back("hook"); });
+    director().callDeferred([&] { order.push_back("asked between ticks"); });
+    scene->schedule(
+        [&](float) {
+            if (director().getTotalFrames() != 2) return;
+            director().callDeferred([&] {
+                order.push_back("asked in the tick");
+                director().callDeferred([&] { order.push_back("asked by a deferred call"); });
+            });
+        },
+        0, "ask");
+    tick(3);
+    EXPECT_EQ(order, (std::vector<std::string>{"asked between ticks", "hook", "asked in the tick",
+                                               "asked by a deferred call", "hook", "hook"}));
+    // A reset does what was asked for rather than dropping it.
+    bool done = false;
+    director().callDeferred([&] { done = true; });
+    director().reset();
+    EXPECT_TRUE(done);
+    director().removeTickEndHook(id);
+}
+
 TEST_F(SceneChangeTest, EndTearsTheSceneDownOnTheNextTick) {
     director().runWithScene(RecordingScene::create("a", &log));
     tick(3);

@@ -306,7 +306,8 @@ void EventDispatcher::dispatchTouch(EventTouch* event) {
         for (auto& l : listenersOf(EventListenerTouchOneByOne::kListenerId)) {
             auto* t = static_cast<EventListenerTouchOneByOne*>(l.get());
             for (Touch* touch : event->getTouches())
-                std::erase_if(t->claimed_, [&](const RefPtr<Touch>& c) { return c.get() == touch; });
+                std::erase_if(t->claimed_,
+                              [&](const RefPtr<Touch>& c) { return c.get() == touch; });
         }
     }
 }
