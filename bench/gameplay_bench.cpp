@@ -32,6 +32,7 @@
 #include "gameplay/CandyManager.h"
 #include "gameplay/GameRules.h"
 #include "gameplay/LayerGame.h"
+#include "support/TestEnv.h"
 
 // Under `valgrind --tool=callgrind --instr-atstart=no`, only the pop tick is recorded.
 #if __has_include(<valgrind/callgrind.h>)
@@ -73,9 +74,9 @@ void boot() {
     static bool once = [] {
         engine::setLogToStderr(false);
         engine::FileUtils::getInstance().setAssetRoot(CANDYBOX_BENCH_ASSET_DIR);
-        auto dir = std::filesystem::temp_directory_path() / "candybox-gameplay-bench";
-        std::filesystem::create_directories(dir);
-        engine::KeyValueStore::setStoreFolder(dir.string());
+        // A new player each run: a best score left by an earlier run would spare the landing
+        // labels their saves.
+        engine::KeyValueStore::setStoreFolder(testenv::makeTempDir("candybox-gameplay-bench"));
         engine::AudioEngine::setInstance(std::make_unique<engine::SilentAudioEngine>());
         DataManager::getInstance()->initDataManager();
         AudioManager::getInstance()->loadAllMusic();
@@ -141,7 +142,7 @@ public:
             walls->CreateFixture(&fd);
         }
     }
-    void addPiece(engine::Vec2 at, engine::Vec2 velocity) {
+    b2Body* addPiece(engine::Vec2 at, engine::Vec2 velocity) {
         b2BodyDef def;
         def.type = b2_dynamicBody;
         def.position.Set(at.x / kPerMetre, at.y / kPerMetre);
@@ -161,7 +162,9 @@ public:
         m.I *= 5000 / m.mass;
         m.mass = 5000;
         b->SetMassData(&m);
+        return b;
     }
+    void removePiece(b2Body* b) { world_.DestroyBody(b); }
     void step() { world_.Step(1.0f / 60, 8, 3); }
 
 private:
@@ -214,10 +217,14 @@ private:
     std::mt19937 rng_{7};
 };
 
-BareBox bareCopyOf(const std::vector<engine::RefPtr<Candy>>& pieces) {
-    BareBox box;
-    for (const auto& c : pieces) box.addPiece(c->getPosition(), c->getPhysicsBody()->getVelocity());
-    return box;
+// A new world meets all of its contacts in its first step, which the game's world, long in
+// play, does not; so the copy takes one step before it is timed.
+std::vector<b2Body*> copyInto(BareBox& box, const std::vector<engine::RefPtr<Candy>>& pieces) {
+    std::vector<b2Body*> bodies;
+    for (const auto& c : pieces)
+        bodies.push_back(box.addPiece(c->getPosition(), c->getPhysicsBody()->getVelocity()));
+    box.step();
+    return bodies;
 }
 
 // --- (a) a full endless box ----------------------------------------------------------------------
@@ -247,7 +254,8 @@ void BM_FullEndlessBox(benchmark::State& state) {
         for (int i = 0; i < 600; ++i) game.push_back(timedGameTick(list));
         layer->setiGameState(LayerGame::kStatePlaying);
 
-        BareBox bare = bareCopyOf(m->getVectorCandys());
+        BareBox bare;
+        copyInto(bare, m->getVectorCandys());
         std::vector<double> base;
         for (int i = 0; i < 600; ++i) {
             double t0 = cpuMs();
@@ -297,8 +305,14 @@ void BM_ThirtyPop(benchmark::State& state) {
             }
         for (int i = 0; i < 60; ++i) engine::Director::getInstance().tick();
 
-        // The baseline starts from the same heap, minus the 30, plus what drops in.
+        // The baseline starts from the same heap, loses the same 30 and gains what drops in, in
+        // the same tick.
         std::vector<engine::RefPtr<Candy>> before = m->getVectorCandys();
+        BareBox bare;
+        std::vector<b2Body*> bareBodies = copyInto(bare, before);
+        std::vector<b2Body*> poppedBodies;
+        for (std::size_t i = 0; i < before.size(); ++i)
+            if (before[i]->getiType() == 0) poppedBodies.push_back(bareBodies[i]);
         engine::DrawList list;
         std::vector<double> game;
         engine::Director::getInstance().queueTouchBegan(1, before[0]->getPosition());
@@ -322,16 +336,15 @@ void BM_ThirtyPop(benchmark::State& state) {
         state.counters["dropped"] = double(dropped.size());
         state.counters["peak_particles"] = peakParticles;
 
-        BareBox bare;
-        for (const auto& c : before)
-            if (c->getiType() != 0) bare.addPiece(c->getPosition(), {0, 0});
-        for (engine::Vec2 p : dropped) bare.addPiece(p, {0, 0});
         BareParticles particles;
         std::vector<double> base;
         for (int i = 0; i < 91; ++i) {
             double t0 = cpuMs();
-            if (i == 0)
+            if (i == 0) {
+                for (b2Body* b : poppedBodies) bare.removePiece(b);
+                for (engine::Vec2 p : dropped) bare.addPiece(p, {0, 0});
                 for (engine::Vec2 p : popped) particles.burst(p);
+            }
             bare.step();
             particles.tick();
             base.push_back(cpuMs() - t0);
