@@ -22,10 +22,16 @@ Candy* Candy::createWithName(const std::string& image, engine::Vec2 position, in
         [&](Candy& c) { return c.initWithName(image, position, type); });
 }
 
-std::string Candy::imageForType(unsigned type) {
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "images/items/item%u.png", type);
-    return buf;
+const std::string& Candy::imageForType(unsigned type) {
+    // Named once: a pop of thirty asks for fifty names in one tick.
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> out;
+        for (unsigned t = 0; t <= gamerules::kTypeUnset; ++t)
+            out.push_back("images/items/item" + std::to_string(t) + ".png");
+        return out;
+    }();
+    static const std::string none;
+    return type < names.size() ? names[type] : none;
 }
 
 engine::PhysicsBody* Candy::createBody() {

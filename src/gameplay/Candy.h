@@ -20,7 +20,7 @@ public:
     void initVariable();
 
     // The picture of a piece of this type.
-    static std::string imageForType(unsigned type);
+    static const std::string& imageForType(unsigned type);
 
     void addLight();
     // Turns the piece into a hammer item; the argument is not looked at.

@@ -14,9 +14,9 @@ bool centresTouch(engine::Vec2 a, engine::Vec2 b, float reach) {
 std::vector<std::size_t> findGroup(const std::vector<PieceAt>& pieces, std::size_t tapped) {
     std::vector<std::size_t> group;
     if (tapped >= pieces.size()) return group;
-    std::vector<bool> member(pieces.size(), false);
+    std::vector<char> member(pieces.size(), 0);
     auto join = [&](std::size_t i) {
-        member[i] = true;
+        member[i] = 1;
         group.push_back(i);
     };
     join(tapped);

@@ -81,6 +81,7 @@ TEST_F(EventTest, TheNodeDrawnOnTopIsAskedFirstBetweenTheFixedPriorities) {
     listen(c, "c", false);
     listen(d, "d", false);
     listen(b, "b", false);
+    listen(b, "b again", false);  // listeners of one node: in the order they were added
     auto fixed = [&](int priority, const std::string& name) {
         auto* l = EventListenerTouchOneByOne::create();
         l->onTouchBegan = [this, name](Touch*, Event*) {
@@ -95,8 +96,8 @@ TEST_F(EventTest, TheNodeDrawnOnTopIsAskedFirstBetweenTheFixedPriorities) {
     fixed(-7, "fixed -7");
     director().queueTouchBegan(1, Vec2(100, 100));
     tick();
-    EXPECT_EQ(heard, (Heard{"fixed -7", "fixed -3", "d began", "b began", "a began", "c began",
-                            "fixed 1", "fixed 5"}));
+    EXPECT_EQ(heard, (Heard{"fixed -7", "fixed -3", "d began", "b began", "b again began",
+                            "a began", "c began", "fixed 1", "fixed 5"}));
 
     // A z change reorders the picture, and the listeners with it.
     heard.clear();
@@ -105,7 +106,7 @@ TEST_F(EventTest, TheNodeDrawnOnTopIsAskedFirstBetweenTheFixedPriorities) {
     director().queueTouchBegan(2, Vec2(100, 100));
     tick();
     EXPECT_EQ(heard, (Heard{"fixed -7", "fixed -3", "a began", "c began", "d began", "b began",
-                            "fixed 1", "fixed 5"}));
+                            "b again began", "fixed 1", "fixed 5"}));
 }
 
 TEST_F(EventTest, ASwallowingClaimHidesTheTouchFromEverythingBelow) {

@@ -9,10 +9,9 @@ namespace engine {
 
 namespace {
 
-// Gives each of `nodes` (sorted by address) its place in draw order under `root`: negative z
-// children, the node, the others, the order the picture is painted in. Invisible nodes get their
-// place too: their listeners are asked as though they were drawn. Only the listeners' own nodes
-// are written down, so a tree of many nodes costs one walk and no allocation.
+// Numbers `nodes` (sorted by address) in the order they are drawn under `root`: negative z
+// children, the node, the others, the order the picture is painted in. Invisible nodes count too:
+// their listeners are asked as though they were drawn. One walk, no allocation.
 void placeInDrawOrder(const Node* root, const std::vector<const Node*>& nodes,
                       std::vector<std::size_t>& places, std::size_t& next) {
     const auto& kids = root->getChildren();
@@ -20,8 +19,7 @@ void placeInDrawOrder(const Node* root, const std::vector<const Node*>& nodes,
     for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i)
         placeInDrawOrder(kids[i].get(), nodes, places, next);
     auto it = std::lower_bound(nodes.begin(), nodes.end(), root);
-    if (it != nodes.end() && *it == root) places[std::size_t(it - nodes.begin())] = next;
-    ++next;
+    if (it != nodes.end() && *it == root) places[std::size_t(it - nodes.begin())] = next++;
     for (; i < kids.size(); ++i) placeInDrawOrder(kids[i].get(), nodes, places, next);
 }
 
@@ -58,7 +56,10 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
     }
     listener->node_ = node;
     listener->fixedPriority_ = 0;
-    if (!add(listener)) listener->node_ = nullptr;
+    if (add(listener))
+        ++perNode_[node];
+    else
+        listener->node_ = nullptr;
 }
 
 void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener,
@@ -84,6 +85,10 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
     if (!listener || !listener->registered_) return;
     RefPtr<EventListener> keep(listener);
     listener->registered_ = false;
+    if (listener->node_) {
+        auto it = perNode_.find(listener->node_);
+        if (it != perNode_.end() && --it->second == 0) perNode_.erase(it);
+    }
     listener->node_ = nullptr;
     if (auto* t = dynamic_cast<EventListenerTouchOneByOne*>(listener)) t->claimed_.clear();
     auto bucket = byId_.find(listener->getListenerId());
@@ -93,7 +98,8 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
 }
 
 void EventDispatcher::removeEventListenersForTarget(Node* node) {
-    if (!node || count_ == 0) return;
+    // Every node that leaves the stage asks; most have no listener.
+    if (!node || !perNode_.contains(node)) return;
     Listeners gone;
     for (const auto& [id, bucket] : byId_)
         for (const auto& l : bucket)
@@ -135,53 +141,51 @@ bool EventDispatcher::hears(const EventListener* l) {
 }
 
 void EventDispatcher::sortForDispatch(Listeners& list) {
-    // The scene-graph listeners' nodes, and their places in draw order. A single node has
-    // nobody to be ordered against: a contact handler heard once per contact walks no tree.
+    Listeners before, graph, after;
+    for (auto& l : list) (l->node_ ? graph : l->fixedPriority_ < 0 ? before : after).push_back(l);
+    auto byPriority = [](const RefPtr<EventListener>& a, const RefPtr<EventListener>& b) {
+        return a->fixedPriority_ < b->fixedPriority_;
+    };
+    std::stable_sort(before.begin(), before.end(), byPriority);
+    std::stable_sort(after.begin(), after.end(), byPriority);
+    putInDrawOrder(graph);
+    list.clear();
+    for (Listeners* band : {&before, &graph, &after})
+        list.insert(list.end(), band->begin(), band->end());
+}
+
+void EventDispatcher::putInDrawOrder(Listeners& graph) {
     std::vector<const Node*> nodes;
-    for (const auto& l : list)
-        if (l->node_) nodes.push_back(l->node_);
+    for (const auto& l : graph) nodes.push_back(l->node_);
     std::sort(nodes.begin(), nodes.end());
     nodes.erase(std::unique(nodes.begin(), nodes.end()), nodes.end());
-    std::vector<std::size_t> places(nodes.size(), 0);
-    if (nodes.size() > 1) {
-        // Every tree that holds one of these nodes, numbered one after the other.
-        std::vector<const Node*> roots;
-        for (const auto& l : list) {
-            if (!l->node_) continue;
-            const Node* r = rootOf(l->node_);
-            if (std::find(roots.begin(), roots.end(), r) == roots.end()) roots.push_back(r);
-        }
-        std::size_t next = 0;
-        for (const Node* r : roots) placeInDrawOrder(r, nodes, places, next);
-    }
-    auto placeOf = [&](const Node* n) {
-        return places[std::size_t(std::lower_bound(nodes.begin(), nodes.end(), n) - nodes.begin())];
-    };
+    // Listeners of a single node (a contact handler heard once per contact) walk no tree.
+    if (nodes.size() < 2) return;
 
-    // Bands: fixed < 0, then the scene graph (drawn later is asked first), then fixed >= 0;
-    // ties keep the order the listeners were added in.
-    struct Keyed {
-        int band;
-        long long key;
-        uint64_t added;
-        EventListener* listener;  // held by `list` until it is rebuilt
-    };
-    std::vector<Keyed> keyed;
-    keyed.reserve(list.size());
-    for (const auto& l : list) {
-        int band = l->node_ ? 1 : (l->fixedPriority_ < 0 ? 0 : 2);
-        long long key = l->node_ ? -static_cast<long long>(placeOf(l->node_)) : l->fixedPriority_;
-        keyed.push_back({band, key, l->order_, l.get()});
+    // Every tree that holds one of these nodes, numbered one after the other.
+    std::vector<const Node*> roots;
+    for (const Node* n : nodes) {
+        const Node* r = rootOf(n);
+        if (std::find(roots.begin(), roots.end(), r) == roots.end()) roots.push_back(r);
     }
-    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
-        if (a.band != b.band) return a.band < b.band;
-        if (a.key != b.key) return a.key < b.key;
-        return a.added < b.added;
-    });
-    Listeners sorted;
-    sorted.reserve(keyed.size());
-    for (const Keyed& k : keyed) sorted.emplace_back(k.listener);
-    list.swap(sorted);
+    std::vector<std::size_t> places(nodes.size(), 0);
+    std::size_t next = 0;
+    for (const Node* r : roots) placeInDrawOrder(r, nodes, places, next);
+
+    // Drawn last is asked first: a counting sort on the places, which keeps the order of the
+    // listeners of one node.
+    const std::size_t last = nodes.size() - 1;
+    std::vector<std::size_t> rankOf(graph.size());
+    std::vector<std::size_t> firstAt(nodes.size() + 1, 0);
+    for (std::size_t i = 0; i < graph.size(); ++i) {
+        auto at = std::lower_bound(nodes.begin(), nodes.end(), graph[i]->node_) - nodes.begin();
+        rankOf[i] = last - places[std::size_t(at)];
+        ++firstAt[rankOf[i] + 1];
+    }
+    for (std::size_t r = 1; r < firstAt.size(); ++r) firstAt[r] += firstAt[r - 1];
+    Listeners out(graph.size());
+    for (std::size_t i = 0; i < graph.size(); ++i) out[firstAt[rankOf[i]]++] = std::move(graph[i]);
+    graph.swap(out);
 }
 
 EventDispatcher::Listeners EventDispatcher::ordered(const std::string& listenerId) const {

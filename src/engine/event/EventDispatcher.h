@@ -54,8 +54,10 @@ private:
 
     bool add(EventListener* listener);
     Listeners listenersOf(const std::string& listenerId) const;
-    // Into the order they hear an event in (see the top of this file).
+    // Into the order they hear an event in (see the top of this file); `list` comes in the
+    // order the listeners were added, which ties keep.
     static void sortForDispatch(Listeners& list);
+    static void putInDrawOrder(Listeners& sceneGraphListeners);
     Listeners ordered(const std::string& listenerId) const;
     static bool hears(const EventListener* listener);
     void dispatchTouch(EventTouch* event);
@@ -65,6 +67,8 @@ private:
     // Each listener id's listeners, in the order they were added: an event looks only at its own.
     std::unordered_map<std::string, Listeners> byId_;
     std::size_t count_ = 0;
+    // How many scene-graph listeners each node has.
+    std::unordered_map<const Node*, std::size_t> perNode_;
     uint64_t nextOrder_ = 0;
 };
 
