@@ -141,6 +141,7 @@ bool EventDispatcher::hears(const EventListener* l) {
 }
 
 void EventDispatcher::sortForDispatch(Listeners& list) {
+    if (list.size() < 2) return;  // a contact roll call, asked once per leaving body
     Listeners before, graph, after;
     for (auto& l : list) (l->node_ ? graph : l->fixedPriority_ < 0 ? before : after).push_back(l);
     auto byPriority = [](const RefPtr<EventListener>& a, const RefPtr<EventListener>& b) {
