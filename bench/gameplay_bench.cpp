@@ -34,7 +34,8 @@
 #include "gameplay/LayerGame.h"
 #include "support/TestEnv.h"
 
-// Under `valgrind --tool=callgrind --instr-atstart=no`, only the pop tick is recorded.
+// Under `valgrind --tool=callgrind --instr-atstart=no`, only one tick of the pop case is
+// recorded: the pop itself, or the one CANDYBOX_PROFILE_TICK names (60: the labels land).
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
 #else
@@ -320,16 +321,21 @@ void BM_ThirtyPop(benchmark::State& state) {
         std::vector<engine::Vec2> popped;
         for (const auto& c : before)
             if (c->getiType() == 0) popped.push_back(c->getPosition());
-        CALLGRIND_START_INSTRUMENTATION;
-        game.push_back(timedGameTick(list));
-        CALLGRIND_STOP_INSTRUMENTATION;
+        const char* profiled = std::getenv("CANDYBOX_PROFILE_TICK");
+        const int recordedTick = profiled ? std::atoi(profiled) : 0;
+        auto gameTick = [&](int tick) {
+            if (tick == recordedTick) CALLGRIND_START_INSTRUMENTATION;
+            game.push_back(timedGameTick(list));
+            if (tick == recordedTick) CALLGRIND_STOP_INSTRUMENTATION;
+        };
+        gameTick(0);
         std::vector<engine::Vec2> dropped;
         for (const auto& c : m->getVectorCandys())
             if (std::find(before.begin(), before.end(), c) == before.end())
                 dropped.push_back(c->getPosition());
         int peakParticles = 0;
-        for (int i = 0; i < 90; ++i) {
-            game.push_back(timedGameTick(list));
+        for (int i = 1; i <= 90; ++i) {
+            gameTick(i);
             peakParticles = std::max(peakParticles, liveParticles(m->getLayer()));
         }
         state.counters["popped"] = double(popped.size());
@@ -352,6 +358,11 @@ void BM_ThirtyPop(benchmark::State& state) {
         report(state, "game", Figures::of(game));
         report(state, "bare", Figures::of(base));
         state.counters["ratio_max"] = Figures::of(game).max / std::max(1e-9, Figures::of(base).max);
+        // Which tick was the worst: 0 is the pop, 60 the labels' landing.
+        state.counters["game_worst_tick"] =
+            double(std::max_element(game.begin(), game.end()) - game.begin());
+        state.counters["bare_worst_tick"] =
+            double(std::max_element(base.begin(), base.end()) - base.begin());
         engine::Director::getInstance().reset();
         state.ResumeTiming();
     }
