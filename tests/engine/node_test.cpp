@@ -11,6 +11,7 @@
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/NodeGrid.h"
 #include "engine/scene/Sprite.h"
 #include "support/SceneTest.h"
 
@@ -204,6 +205,43 @@ TEST_F(DirectorTest, InvisibleNodesDrawNothingBelowThem) {
     EXPECT_EQ(draw().triangleCount(), 4u);
     holder->setVisible(false);
     EXPECT_EQ(draw().triangleCount(), 2u);
+}
+
+TEST_F(DirectorTest, GridMeshDrawsTheBentVerticesWithTheirRestTexturePoints) {
+    Scene* scene = runScene();
+    NodeGrid* grid = NodeGrid::create();
+    grid->addChild(Sprite::createWithTexture(scenetest::makeTexture(2, 2, Color4B{})));
+    scene->addChild(grid);
+    grid->setGridSize(2, 2);
+    // The last nine vertices and twenty-four indices of a frame are the mesh's.
+    auto mesh = [](const DrawList& list, int k) { return list.vertices().end()[k - 9]; };
+    for (int frame = 0; frame < 2; ++frame) {  // drawn again unchanged, the mesh is the same
+        DrawList list = draw();
+        ASSERT_EQ(list.commands().back().texture, grid->getTarget());
+        ASSERT_EQ(list.commands().back().indexCount, 24u);
+        const uint32_t base = uint32_t(list.vertices().size() - 9);
+        const std::vector<uint32_t> firstCell(list.indices().end() - 24, list.indices().end() - 18);
+        EXPECT_EQ(firstCell,
+                  (std::vector<uint32_t>{base, base + 1, base + 3, base + 3, base + 1, base + 4}));
+        EXPECT_EQ(mesh(list, 4).pos, Vec2(kDesignWidth / 2, kDesignHeight / 2));
+        EXPECT_EQ(mesh(list, 4).uv, Vec2(0.5f, 0.5f));
+        EXPECT_EQ(mesh(list, 8).uv, Vec2(1, 0));
+    }
+
+    grid->setVertex(1, 1, Vec2(100, 200));
+    DrawList bent = draw();
+    EXPECT_EQ(mesh(bent, 4).pos, Vec2(100, 200));
+    EXPECT_EQ(mesh(bent, 4).uv, Vec2(0.5f, 0.5f));  // the picture stays, the vertex moves
+
+    // A new rectangle puts every vertex at its new rest, with the texture point under it.
+    grid->setGridRect(Rect(0, 0, kDesignWidth / 2, kDesignHeight / 2));
+    DrawList moved = draw();
+    EXPECT_EQ(mesh(moved, 4).pos, Vec2(kDesignWidth / 4, kDesignHeight / 4));
+    EXPECT_EQ(mesh(moved, 4).uv, Vec2(0.25f, 0.75f));
+    EXPECT_EQ(mesh(moved, 8).uv, Vec2(0.5f, 0.5f));
+
+    grid->clearGrid();
+    EXPECT_EQ(draw().commands().size(), 1u);  // the child alone, drawn directly
 }
 
 TEST_F(DirectorTest, ChildByTagAnswersTheFirstMatch) {

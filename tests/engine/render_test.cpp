@@ -141,6 +141,69 @@ TEST_F(RenderTest, ScreenshotPutsAQuadWhereTheDesignSaysWithoutADisplay) {
     SDL_FreeSurface(back);
 }
 
+TEST_F(RenderTest, DrawListBatchesRunsOfOneTextureAndBlendAndNumbersEachPiecesVertices) {
+    RefPtr<Texture> picture = fourColours();
+    RefPtr<Texture> target(Texture::createRenderTarget(8, 8));
+    ASSERT_NE(target, nullptr);
+    Texture* t = picture.get();
+    const Vertex tri[3] = {{{0, 0}, {0, 0}, kRed}, {{1, 0}, {1, 0}, kRed}, {{0, 1}, {0, 1}, kRed}};
+    const uint16_t triIndices[3] = {2, 0, 1};
+    using Kind = DrawCommand::Kind;
+    struct Expected {
+        Kind kind;
+        Texture* texture;
+        BlendMode blend;
+        uint32_t firstIndex, indexCount;
+    };
+    const Expected expected[] = {
+        {Kind::Triangles, t, BlendMode::Alpha, 0, 15},  // two quads and a triangle
+        {Kind::Triangles, t, BlendMode::Additive, 15, 6},
+        {Kind::BeginTarget, target.get(), BlendMode::Alpha, 21, 0},
+        {Kind::Triangles, t, BlendMode::Additive, 21, 6},  // a target breaks the run
+        {Kind::EndTarget, nullptr, BlendMode::Alpha, 27, 0},
+        {Kind::Triangles, nullptr, BlendMode::Alpha, 27, 6},
+    };
+    const std::vector<uint32_t> expectedIndices = {
+        0,  1,  2,  2,  1,  3,   // the first quad
+        4,  5,  6,  6,  5,  7,   // the second
+        10, 8,  9,               // the triangle's own order, from vertex 8
+        11, 12, 13, 13, 12, 14,  // additive
+        15, 16, 17, 17, 16, 18,  // into the target
+        19, 20, 21, 21, 20, 22,  // plain colour
+    };
+    DrawList list;
+    // Twice: a list cleared for the next frame builds the same frame again.
+    for (int frame = 0; frame < 2; ++frame) {
+        SCOPED_TRACE(frame);
+        list.clear();
+        addQuad(list, t, Rect(0, 0, 10, 10), kRed);
+        addQuad(list, t, Rect(10, 0, 10, 10), kGreen);
+        list.addTriangles(t, BlendMode::Alpha, tri, 3, triIndices, 3);
+        addQuad(list, t, Rect(20, 0, 10, 10), kBlue, BlendMode::Additive);
+        list.beginTarget(target.get());
+        addQuad(list, t, Rect(30, 0, 10, 10), kBlue, BlendMode::Additive);
+        list.endTarget();
+        addQuad(list, nullptr, Rect(40, 0, 10, 10), kWhite);
+
+        ASSERT_EQ(list.commands().size(), std::size(expected));
+        for (std::size_t i = 0; i < std::size(expected); ++i) {
+            SCOPED_TRACE(i);
+            const DrawCommand& c = list.commands()[i];
+            EXPECT_EQ(c.kind, expected[i].kind);
+            EXPECT_EQ(c.texture, expected[i].texture);
+            EXPECT_EQ(c.blend, expected[i].blend);
+            EXPECT_EQ(c.firstIndex, expected[i].firstIndex);
+            EXPECT_EQ(c.indexCount, expected[i].indexCount);
+        }
+        EXPECT_EQ(list.indices(), expectedIndices);
+        ASSERT_EQ(list.vertices().size(), 23u);
+        EXPECT_EQ(list.vertices()[4].color, kGreen);
+        EXPECT_EQ(list.vertices()[8].pos, tri[0].pos);
+        EXPECT_EQ(list.vertices()[22].pos, Vec2(50, 10));
+        EXPECT_EQ(list.triangleCount(), 11u);
+    }
+}
+
 TEST_F(RenderTest, UnwritableScreenshotIsAClearErrorNotACrash) {
     DrawList list;
     addQuad(list, nullptr, Rect(0, 0, 10, 10), kRed);

@@ -2,27 +2,53 @@
 
 namespace engine {
 
+namespace {
+
+// A full box of candies with their score labels and the particles of a big pop: some 1,200 quads.
+constexpr std::size_t kReservedQuads = 2048;
+constexpr std::size_t kReservedCommands = 64;
+
+}  // namespace
+
+DrawList::DrawList() {
+    vertices_.reserve(kReservedQuads * 4);
+    indices_.reserve(kReservedQuads * 6);
+    commands_.reserve(kReservedCommands);
+}
+
 void DrawList::addTriangles(Texture* texture, BlendMode blend, const Vertex* verts,
                             uint32_t vertexCount, const uint16_t* localIndices,
                             uint32_t indexCount) {
-    auto base = static_cast<uint32_t>(vertices_.size());
+    const auto base = static_cast<uint32_t>(vertices_.size());
     vertices_.insert(vertices_.end(), verts, verts + vertexCount);
-    bool merge = !commands_.empty() && commands_.back().kind == DrawCommand::Kind::Triangles &&
-                 commands_.back().texture == texture && commands_.back().blend == blend;
+    // Grown once and written in place: a burst of particles hands over hundreds of indices.
+    const std::size_t first = indices_.size();
+    indices_.resize(first + indexCount);
+    uint32_t* out = indices_.data() + first;
+    for (uint32_t i = 0; i < indexCount; ++i) out[i] = base + localIndices[i];
+    appendIndices(texture, blend, indexCount);
+}
+
+void DrawList::addQuad(Texture* texture, BlendMode blend, const Vertex quad[4]) {
+    const auto base = static_cast<uint32_t>(vertices_.size());
+    vertices_.insert(vertices_.end(), quad, quad + 4);
+    const uint32_t corners[6] = {base, base + 1, base + 2, base + 2, base + 1, base + 3};
+    indices_.insert(indices_.end(), corners, corners + 6);
+    appendIndices(texture, blend, 6);
+}
+
+void DrawList::appendIndices(Texture* texture, BlendMode blend, uint32_t indexCount) {
+    const bool merge = !commands_.empty() &&
+                       commands_.back().kind == DrawCommand::Kind::Triangles &&
+                       commands_.back().texture == texture && commands_.back().blend == blend;
     if (!merge) {
         DrawCommand cmd;
         cmd.texture = texture;
         cmd.blend = blend;
-        cmd.firstIndex = static_cast<uint32_t>(indices_.size());
+        cmd.firstIndex = static_cast<uint32_t>(indices_.size() - indexCount);
         commands_.push_back(cmd);
     }
-    for (uint32_t i = 0; i < indexCount; ++i) indices_.push_back(base + localIndices[i]);
     commands_.back().indexCount += indexCount;
-}
-
-void DrawList::addQuad(Texture* texture, BlendMode blend, const Vertex quad[4]) {
-    static const uint16_t kQuad[6] = {0, 1, 2, 2, 1, 3};
-    addTriangles(texture, blend, quad, 4, kQuad, 6);
 }
 
 void DrawList::beginTarget(Texture* target) {

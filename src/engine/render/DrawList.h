@@ -38,6 +38,10 @@ struct DrawCommand {
 
 class DrawList {
 public:
+    // Room for a busy frame of the game, so a new list does not grow step by step through its
+    // first frame.
+    DrawList();
+
     void clear() {
         vertices_.clear();
         indices_.clear();
@@ -59,6 +63,10 @@ public:
     std::size_t triangleCount() const { return indices_.size() / 3; }
 
 private:
+    // Counts the indices just appended into the last command, or starts a new one when the
+    // texture or blend differs.
+    void appendIndices(Texture* texture, BlendMode blend, uint32_t indexCount);
+
     std::vector<Vertex> vertices_;
     std::vector<uint32_t> indices_;
     std::vector<DrawCommand> commands_;

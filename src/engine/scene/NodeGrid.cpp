@@ -23,14 +23,33 @@ bool NodeGrid::init() {
 void NodeGrid::setGridSize(int columns, int rows) {
     columns_ = std::clamp(columns, 1, kMaxCells);
     rows_ = std::clamp(rows, 1, kMaxCells);
-    positions_.resize(std::size_t(columns_ + 1) * std::size_t(rows_ + 1));
-    for (int j = 0; j <= rows_; ++j)
-        for (int i = 0; i <= columns_; ++i) positions_[slot(i, j)] = getRestVertex(i, j);
+    // The mesh is built here, once: a frame only hands it to the draw list, with whatever
+    // positions the grid actions gave its vertices.
+    const Color4B white{255, 255, 255, 255};
+    mesh_.resize(std::size_t(columns_ + 1) * std::size_t(rows_ + 1));
+    for (int j = 0; j <= rows_; ++j) {
+        for (int i = 0; i <= columns_; ++i) {
+            Vec2 rest = getRestVertex(i, j);
+            // The texture holds the whole design area, its top row at the top of the design.
+            Vec2 uv{rest.x / kDesignWidth, 1 - rest.y / kDesignHeight};
+            mesh_[slot(i, j)] = {rest, uv, white};
+        }
+    }
+    meshIndices_.clear();
+    meshIndices_.reserve(std::size_t(columns_) * std::size_t(rows_) * 6);
+    for (int j = 0; j < rows_; ++j) {
+        for (int i = 0; i < columns_; ++i) {
+            auto bl = uint16_t(slot(i, j)), br = uint16_t(slot(i + 1, j));
+            auto tl = uint16_t(slot(i, j + 1)), tr = uint16_t(slot(i + 1, j + 1));
+            meshIndices_.insert(meshIndices_.end(), {bl, br, tl, tl, br, tr});
+        }
+    }
 }
 
 void NodeGrid::clearGrid() {
     columns_ = rows_ = 0;
-    positions_.clear();
+    mesh_.clear();
+    meshIndices_.clear();
     target_ = nullptr;
 }
 
@@ -46,11 +65,11 @@ Vec2 NodeGrid::getRestVertex(int i, int j) const {
 }
 
 Vec2 NodeGrid::getVertex(int i, int j) const {
-    return validVertex(i, j) ? positions_[slot(i, j)] : Vec2();
+    return validVertex(i, j) ? mesh_[slot(i, j)].pos : Vec2();
 }
 
 void NodeGrid::setVertex(int i, int j, Vec2 position) {
-    if (validVertex(i, j)) positions_[slot(i, j)] = position;
+    if (validVertex(i, j)) mesh_[slot(i, j)].pos = position;
 }
 
 void NodeGrid::ensureTarget() {
@@ -89,27 +108,8 @@ void NodeGrid::visit(DrawList& list, const Affine& parentToWorld, uint8_t parent
 }
 
 void NodeGrid::drawMesh(DrawList& list) {
-    std::vector<Vertex> verts(positions_.size());
-    const Color4B white{255, 255, 255, 255};
-    for (int j = 0; j <= rows_; ++j) {
-        for (int i = 0; i <= columns_; ++i) {
-            Vec2 rest = getRestVertex(i, j);
-            // The texture holds the whole design area, its top row at the top of the design.
-            Vec2 uv{rest.x / kDesignWidth, 1 - rest.y / kDesignHeight};
-            verts[slot(i, j)] = {positions_[slot(i, j)], uv, white};
-        }
-    }
-    std::vector<uint16_t> indices;
-    indices.reserve(std::size_t(columns_) * std::size_t(rows_) * 6);
-    for (int j = 0; j < rows_; ++j) {
-        for (int i = 0; i < columns_; ++i) {
-            auto bl = uint16_t(slot(i, j)), br = uint16_t(slot(i + 1, j));
-            auto tl = uint16_t(slot(i, j + 1)), tr = uint16_t(slot(i + 1, j + 1));
-            indices.insert(indices.end(), {bl, br, tl, tl, br, tr});
-        }
-    }
-    list.addTriangles(target_.get(), BlendMode::Alpha, verts.data(), uint32_t(verts.size()),
-                      indices.data(), uint32_t(indices.size()));
+    list.addTriangles(target_.get(), BlendMode::Alpha, mesh_.data(), uint32_t(mesh_.size()),
+                      meshIndices_.data(), uint32_t(meshIndices_.size()));
 }
 
 }  // namespace engine

@@ -57,7 +57,9 @@ private:
 
     int columns_ = 0, rows_ = 0;
     Rect gridRect_;
-    std::vector<Vec2> positions_;
+    // Vertex (i, j) at slot(i, j): where the grid actions put it, and its rest texture point.
+    std::vector<Vertex> mesh_;
+    std::vector<uint16_t> meshIndices_;
     RefPtr<Texture> target_;
 };
 
