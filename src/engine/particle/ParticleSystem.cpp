@@ -19,17 +19,20 @@ constexpr std::size_t kQuadsPerSubmit = 65536 / 4;
 // The most a particle plist may ask for; the game's own effects use a few hundred.
 constexpr int kMaxPlistParticles = 100000;
 
-float random11() {
-    return ParticleRandom::instance().minus1To1();
-}
-
+// As min and max rather than std::clamp, which compiles to branches in the per-particle loops.
 float clamp01(float v) {
-    return std::clamp(v, 0.0f, 1.0f);
+    return std::min(std::max(v, 0.0f), 1.0f);
 }
 
-Color4F varied(const Color4F& c, const Color4F& var) {
-    return {clamp01(c.r + var.r * random11()), clamp01(c.g + var.g * random11()),
-            clamp01(c.b + var.b * random11()), clamp01(c.a + var.a * random11())};
+// value ± var, the variance drawn uniformly in [-var, var]. A setting without variance draws no
+// number: the game's burst varies 5 of its 17 settings.
+float varied(ParticleRandom& rng, float value, float var) {
+    return var != 0 ? value + var * rng.minus1To1() : value;
+}
+
+Color4F varied(ParticleRandom& rng, const Color4F& c, const Color4F& var) {
+    return {clamp01(varied(rng, c.r, var.r)), clamp01(varied(rng, c.g, var.g)),
+            clamp01(varied(rng, c.b, var.b)), clamp01(varied(rng, c.a, var.a))};
 }
 
 uint8_t toByte(float v) {
@@ -150,34 +153,31 @@ void ParticleSystem::resetSystem() {
 }
 
 void ParticleSystem::emitParticle() {
-    Particle p;
-    p.life = std::max(0.0f, life_ + lifeVar_ * random11());
+    ParticleRandom& rng = ParticleRandom::instance();
+    Particle& p = particles_.emplace_back();
+    p.life = std::max(0.0f, varied(rng, life_, lifeVar_));
     p.timeToLive = p.life;
-    p.pos = {posVar_.x * random11(), posVar_.y * random11()};
+    p.pos = {varied(rng, 0, posVar_.x), varied(rng, 0, posVar_.y)};
 
-    const Color4F start = varied(startColor_, startColorVar_);
-    const Color4F end = varied(endColor_, endColorVar_);
+    const Color4F start = varied(rng, startColor_, startColorVar_);
+    const Color4F end = varied(rng, endColor_, endColorVar_);
     p.color = start;
     const float inv = p.life > 0 ? 1.0f / p.life : 0.0f;
     p.deltaColor = {(end.r - start.r) * inv, (end.g - start.g) * inv, (end.b - start.b) * inv,
                     (end.a - start.a) * inv};
 
-    const float startSize = std::max(0.0f, startSize_ + startSizeVar_ * random11());
-    p.size = startSize;
+    p.size = std::max(0.0f, varied(rng, startSize_, startSizeVar_));
     if (endSize_ != kStartSizeEqualToEndSize) {
-        const float endSize = std::max(0.0f, endSize_ + endSizeVar_ * random11());
-        p.deltaSize = (endSize - startSize) * inv;
+        const float endSize = std::max(0.0f, varied(rng, endSize_, endSizeVar_));
+        p.deltaSize = (endSize - p.size) * inv;
     }
 
-    const float startSpin = startSpin_ + startSpinVar_ * random11();
-    const float endSpin = endSpin_ + endSpinVar_ * random11();
-    p.rotation = startSpin;
-    p.deltaRotation = (endSpin - startSpin) * inv;
+    p.rotation = varied(rng, startSpin_, startSpinVar_);
+    p.deltaRotation = (varied(rng, endSpin_, endSpinVar_) - p.rotation) * inv;
 
-    const float a = (angle_ + angleVar_ * random11()) * kDegToRad;
-    const float v = speed_ + speedVar_ * random11();
+    const float a = varied(rng, angle_, angleVar_) * kDegToRad;
+    const float v = varied(rng, speed_, speedVar_);
     p.velocity = {std::cos(a) * v, std::sin(a) * v};
-    particles_.push_back(p);
 }
 
 void ParticleSystem::update(float dt) {
@@ -201,25 +201,29 @@ void ParticleSystem::update(float dt) {
         if (duration_ != kDurationInfinity && elapsed_ >= duration_ - 1e-6f) stopSystem();
     }
 
-    // One pass; a dead particle takes the place of the last one.
-    for (std::size_t i = 0; i < particles_.size();) {
-        Particle& p = particles_[i];
-        p.timeToLive -= dt;
-        if (p.timeToLive <= 0) {
-            p = particles_.back();
-            particles_.pop_back();
+    // One pass; a dead particle takes the place of the last one, and the store is cut once at
+    // the end. The pull of one tick is taken once: read through `this` inside the loop, it would
+    // be loaded again after every particle's float stores.
+    const Vec2 pull = gravity_ * dt;
+    Particle* p = particles_.data();
+    Particle* end = p + particles_.size();
+    while (p != end) {
+        p->timeToLive -= dt;
+        if (p->timeToLive <= 0) {
+            *p = *--end;
             continue;
         }
-        p.velocity += gravity_ * dt;
-        p.pos += p.velocity * dt;
-        p.color.r += p.deltaColor.r * dt;
-        p.color.g += p.deltaColor.g * dt;
-        p.color.b += p.deltaColor.b * dt;
-        p.color.a += p.deltaColor.a * dt;
-        p.size = std::max(0.0f, p.size + p.deltaSize * dt);
-        p.rotation += p.deltaRotation * dt;
-        ++i;
+        p->velocity += pull;
+        p->pos += p->velocity * dt;
+        p->color.r += p->deltaColor.r * dt;
+        p->color.g += p->deltaColor.g * dt;
+        p->color.b += p->deltaColor.b * dt;
+        p->color.a += p->deltaColor.a * dt;
+        p->size = std::max(0.0f, p->size + p->deltaSize * dt);
+        p->rotation += p->deltaRotation * dt;
+        ++p;
     }
+    particles_.resize(std::size_t(end - particles_.data()));
 
     if (!active_ && particles_.empty() && autoRemoveOnFinish_ && getParent()) {
         // The scheduler holds this node for the length of the call.
@@ -231,27 +235,31 @@ std::size_t ParticleSystem::appendQuads(std::vector<Vertex>& out, const Affine& 
                                         uint8_t displayedOpacity, std::size_t limit) const {
     const std::size_t n = std::min(limit, particles_.size());
     const float opacity = displayedOpacity / 255.0f;
-    out.reserve(out.size() + n * 4);
-    static const Vec2 kUv[4] = {{0, 1}, {1, 1}, {0, 0}, {1, 0}};
-    auto linear = [&m](Vec2 v) { return Vec2{m.a * v.x + m.c * v.y, m.b * v.x + m.d * v.y}; };
-    for (std::size_t i = 0; i < n; ++i) {
+    // Grown once and written in place, four corners a particle.
+    const std::size_t first = out.size();
+    out.resize(first + n * 4);
+    Vertex* v = out.data() + first;
+    for (std::size_t i = 0; i < n; ++i, v += 4) {
         const Particle& p = particles_[i];
         const float h = p.size / 2;
         // The rotated half-axes (a clockwise turn in a y-up frame), taken to the world once; the
         // corners are the centre plus or minus each. Most bursts do not spin: no trigonometry.
-        Vec2 ax{h, 0}, ay{0, h};
+        float c = h, s = 0;
         if (p.rotation != 0) {
             const float r = p.rotation * kDegToRad;
-            const float c = std::cos(r) * h, s = std::sin(r) * h;
-            ax = {c, -s};
-            ay = {s, c};
+            c = std::cos(r) * h;
+            s = std::sin(r) * h;
         }
-        const Vec2 centre = m.apply(p.pos), wx = linear(ax), wy = linear(ay);
+        // ax = (c, -s) and ay = (s, c) through the linear part of m.
+        const Vec2 wx{m.a * c - m.c * s, m.b * c - m.d * s};
+        const Vec2 wy{m.a * s + m.c * c, m.b * s + m.d * c};
+        const Vec2 centre = m.apply(p.pos);
         const Color4B col{toByte(p.color.r), toByte(p.color.g), toByte(p.color.b),
                           toByte(p.color.a * opacity)};
-        const Vec2 corners[4] = {centre - wx - wy, centre + wx - wy, centre - wx + wy,
-                                 centre + wx + wy};
-        for (int k = 0; k < 4; ++k) out.push_back(Vertex{corners[k], kUv[k], col});
+        v[0] = {centre - wx - wy, {0, 1}, col};
+        v[1] = {centre + wx - wy, {1, 1}, col};
+        v[2] = {centre - wx + wy, {0, 0}, col};
+        v[3] = {centre + wx + wy, {1, 0}, col};
     }
     return n;
 }
