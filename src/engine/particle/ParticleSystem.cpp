@@ -234,11 +234,15 @@ void ParticleSystem::update(float dt) {
 std::size_t ParticleSystem::appendQuads(std::vector<Vertex>& out, const Affine& m,
                                         uint8_t displayedOpacity, std::size_t limit) const {
     const std::size_t n = std::min(limit, particles_.size());
-    const float opacity = displayedOpacity / 255.0f;
-    // Grown once and written in place, four corners a particle.
     const std::size_t first = out.size();
     out.resize(first + n * 4);
-    Vertex* v = out.data() + first;
+    writeQuads(out.data() + first, m, displayedOpacity, n);
+    return n;
+}
+
+void ParticleSystem::writeQuads(Vertex* v, const Affine& m, uint8_t displayedOpacity,
+                                std::size_t n) const {
+    const float opacity = displayedOpacity / 255.0f;
     for (std::size_t i = 0; i < n; ++i, v += 4) {
         const Particle& p = particles_[i];
         const float h = p.size / 2;
@@ -253,15 +257,14 @@ std::size_t ParticleSystem::appendQuads(std::vector<Vertex>& out, const Affine& 
         // ax = (c, -s) and ay = (s, c) through the linear part of m.
         const Vec2 wx{m.a * c - m.c * s, m.b * c - m.d * s};
         const Vec2 wy{m.a * s + m.c * c, m.b * s + m.d * c};
-        const Vec2 centre = m.apply(p.pos);
+        const Vec2 centre = m.apply(p.pos), across = wx + wy, along = wx - wy;
         const Color4B col{toByte(p.color.r), toByte(p.color.g), toByte(p.color.b),
                           toByte(p.color.a * opacity)};
-        v[0] = {centre - wx - wy, {0, 1}, col};
-        v[1] = {centre + wx - wy, {1, 1}, col};
-        v[2] = {centre - wx + wy, {0, 0}, col};
-        v[3] = {centre + wx + wy, {1, 0}, col};
+        v[0] = {centre - across, {0, 1}, col};
+        v[1] = {centre + along, {1, 1}, col};
+        v[2] = {centre - along, {0, 0}, col};
+        v[3] = {centre + across, {1, 0}, col};
     }
-    return n;
 }
 
 void ParticleSystem::submitQuads(DrawList& list, Texture* texture, BlendMode blend,
@@ -287,9 +290,10 @@ void ParticleSystem::draw(DrawList& list, const Affine& nodeToWorld, uint8_t dis
     if (particles_.empty()) return;
     // One buffer for every system (drawing runs on the main thread only), so a new burst does
     // not grow a buffer of its own.
+    // Sized, not cleared, from one system to the next: only room it never had is initialised.
     static std::vector<Vertex> scratch;
-    scratch.clear();
-    appendQuads(scratch, nodeToWorld, displayedOpacity, particles_.size());
+    scratch.resize(particles_.size() * 4);
+    writeQuads(scratch.data(), nodeToWorld, displayedOpacity, particles_.size());
     submitQuads(list, texture_.get(), getBlendMode(), scratch);
 }
 

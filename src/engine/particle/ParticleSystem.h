@@ -134,6 +134,9 @@ protected:
 
     void applyPlist(const PlistValue& dict, const std::string& folder);
     void emitParticle();
+    // The quads of the first n particles, four corners each, written from v on.
+    void writeQuads(Vertex* v, const Affine& nodeToWorld, uint8_t displayedOpacity,
+                    std::size_t n) const;
 
     std::vector<Particle> particles_;
     int totalParticles_ = 0;
