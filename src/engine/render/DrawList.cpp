@@ -16,6 +16,20 @@ DrawList::DrawList() {
     commands_.reserve(kReservedCommands);
 }
 
+inline void DrawList::appendIndices(Texture* texture, BlendMode blend, uint32_t indexCount) {
+    const bool merge = !commands_.empty() &&
+                       commands_.back().kind == DrawCommand::Kind::Triangles &&
+                       commands_.back().texture == texture && commands_.back().blend == blend;
+    if (!merge) {
+        DrawCommand cmd;
+        cmd.texture = texture;
+        cmd.blend = blend;
+        cmd.firstIndex = static_cast<uint32_t>(indices_.size() - indexCount);
+        commands_.push_back(cmd);
+    }
+    commands_.back().indexCount += indexCount;
+}
+
 void DrawList::addTriangles(Texture* texture, BlendMode blend, const Vertex* verts,
                             uint32_t vertexCount, const uint16_t* localIndices,
                             uint32_t indexCount) {
@@ -35,20 +49,6 @@ void DrawList::addQuad(Texture* texture, BlendMode blend, const Vertex quad[4]) 
     const uint32_t corners[6] = {base, base + 1, base + 2, base + 2, base + 1, base + 3};
     indices_.insert(indices_.end(), corners, corners + 6);
     appendIndices(texture, blend, 6);
-}
-
-void DrawList::appendIndices(Texture* texture, BlendMode blend, uint32_t indexCount) {
-    const bool merge = !commands_.empty() &&
-                       commands_.back().kind == DrawCommand::Kind::Triangles &&
-                       commands_.back().texture == texture && commands_.back().blend == blend;
-    if (!merge) {
-        DrawCommand cmd;
-        cmd.texture = texture;
-        cmd.blend = blend;
-        cmd.firstIndex = static_cast<uint32_t>(indices_.size() - indexCount);
-        commands_.push_back(cmd);
-    }
-    commands_.back().indexCount += indexCount;
 }
 
 void DrawList::beginTarget(Texture* target) {

@@ -7,27 +7,22 @@
 namespace engine {
 namespace {
 
-// The code points of a UTF-8 text; a byte that starts no valid sequence counts as one character.
-std::vector<char32_t> codePoints(const std::string& s) {
-    std::vector<char32_t> out;
-    std::size_t i = 0;
-    while (i < s.size()) {
-        auto c = static_cast<unsigned char>(s[i]);
-        int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-        bool ok = n > 0 && i + n <= s.size();
-        for (int k = 1; ok && k < n; ++k)
-            ok = (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
-        if (!ok) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        char32_t cp = n == 1 ? c : c & (0x7F >> n);
-        for (int k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-        out.push_back(cp);
-        i += n;
-    }
-    return out;
+struct CodePoint {
+    char32_t value;
+    std::size_t length;  // bytes
+};
+
+// The UTF-8 character that starts at s[i]; a byte that starts no valid sequence counts as one
+// character. Decoded where the label is laid out, so a new label costs no list of characters.
+CodePoint decodeAt(const std::string& s, std::size_t i) {
+    auto c = static_cast<unsigned char>(s[i]);
+    int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    bool ok = n > 0 && i + n <= s.size();
+    for (int k = 1; ok && k < n; ++k) ok = (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
+    if (!ok) return {0xFFFD, 1};
+    char32_t cp = n == 1 ? c : c & (0x7F >> n);
+    for (int k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    return {cp, std::size_t(n)};
 }
 
 }  // namespace
@@ -71,19 +66,22 @@ void LabelAtlas::setString(const std::string& text) {
 
 void LabelAtlas::layout() {
     glyphs_.clear();
-    std::vector<char32_t> chars = codePoints(text_);
+    glyphs_.reserve(text_.size());  // at most a glyph a byte
     float tw = float(texture_->pixelsWide()), th = float(texture_->pixelsHigh());
     long cells = long(columns_) * long(rows_);
-    for (std::size_t i = 0; i < chars.size(); ++i) {
-        long index = long(chars[i]) - long(startChar_);
+    std::size_t chars = 0;
+    for (std::size_t at = 0; at < text_.size(); ++chars) {
+        CodePoint cp = decodeAt(text_, at);
+        at += cp.length;
+        long index = long(cp.value) - long(startChar_);
         if (index < 0 || index >= cells) continue;
         float cx = float(index % columns_) * float(itemWidth_);
         float cy = float(index / columns_) * float(itemHeight_);
-        glyphs_.push_back({float(i) * float(itemWidth_),
+        glyphs_.push_back({float(chars) * float(itemWidth_),
                            {cx / tw, cy / th},
                            {(cx + float(itemWidth_)) / tw, (cy + float(itemHeight_)) / th}});
     }
-    setContentSize(Size(float(chars.size()) * float(itemWidth_), float(itemHeight_)));
+    setContentSize(Size(float(chars) * float(itemWidth_), float(itemHeight_)));
 }
 
 void LabelAtlas::draw(DrawList& list, const Affine& nodeToWorld, uint8_t displayedOpacity) {
