@@ -209,6 +209,44 @@ TEST_F(Stage, EachParticleIsOneQuadAroundItsCentre) {
     EXPECT_EQ(list.vertices()[0].uv, Vec2(0, 1));  // bottom left of the picture
 }
 
+// Systems drawn on their own share one buffer: a small one after a big one draws only its own.
+TEST_F(Stage, SystemsDrawnApartEachDrawOnlyTheirOwnQuads) {
+    RefPtr<Texture> texA = makeTexture(4, 4);
+    RefPtr<Texture> texB = makeTexture(4, 4);
+    struct Case {
+        Texture* texture;
+        int particles;
+        Vec2 at;
+    } cases[] = {{texA.get(), 30, {100, 100}}, {texB.get(), 10, {500, 500}}};
+    for (const Case& c : cases) {
+        ParticleSystem* s = ParticleSystem::createWithTotalParticles(c.particles);
+        s->setTexture(c.texture);
+        s->setEmissionRate(float(c.particles) * 60);
+        s->setLife(10);
+        s->setStartSize(20);
+        s->setPosition(c.at);
+        scene->addChild(s);
+    }
+    ticks(1);
+    for (int frame = 0; frame < 2; ++frame) {
+        DrawList list;
+        Director::getInstance().drawScene(list);
+        ASSERT_EQ(list.commands().size(), 2u);
+        EXPECT_EQ(list.vertices().size(), (30u + 10u) * 4);
+        uint32_t first = 0;
+        for (int k = 0; k < 2; ++k) {
+            const DrawCommand& cmd = list.commands()[k];
+            EXPECT_EQ(cmd.texture, cases[k].texture);
+            EXPECT_EQ(cmd.indexCount, uint32_t(cases[k].particles) * 6);
+            for (uint32_t i = first; i < first + cmd.indexCount; ++i) {
+                const Vec2 p = list.vertices()[list.indices()[i]].pos;
+                EXPECT_LT(p.distance(cases[k].at), 20) << "command " << k;
+            }
+            first += cmd.indexCount;
+        }
+    }
+}
+
 TEST_F(Stage, BatchNodeDrawsItsSystemsInOneGoUpToItsCapacity) {
     RefPtr<Texture> tex = makeTexture(4, 4);
     RefPtr<Texture> other = makeTexture(4, 4);
