@@ -204,6 +204,32 @@ TEST_F(RenderTest, DrawListBatchesRunsOfOneTextureAndBlendAndNumbersEachPiecesVe
     }
 }
 
+TEST_F(RenderTest, QuadsAddedTogetherMakeTheSameListAsOneByOne) {
+    RefPtr<Texture> picture = fourColours();
+    std::vector<Vertex> quads;
+    for (int q = 0; q < 3; ++q)
+        for (int k = 0; k < 4; ++k)
+            quads.push_back({{float(q * 10 + k), float(k)},
+                             {float(k % 2), float(k / 2)},
+                             Color4B{uint8_t(q), uint8_t(k), 0, 255}});
+    DrawList oneByOne, together;
+    for (DrawList* list : {&oneByOne, &together})
+        addQuad(*list, picture.get(), Rect(0, 0, 5, 5), kRed);  // the run they join
+    for (int q = 0; q < 3; ++q) oneByOne.addQuad(picture.get(), BlendMode::Alpha, &quads[q * 4]);
+    together.addQuads(picture.get(), BlendMode::Alpha, quads.data(), 3);
+    together.addQuads(nullptr, BlendMode::Additive, nullptr, 0);  // nothing, not an empty command
+
+    EXPECT_EQ(together.indices(), oneByOne.indices());
+    ASSERT_EQ(together.commands().size(), 1u);
+    EXPECT_EQ(together.commands()[0].indexCount, oneByOne.commands()[0].indexCount);
+    ASSERT_EQ(together.vertices().size(), 16u);
+    for (std::size_t i = 0; i < 16; ++i) {
+        EXPECT_EQ(together.vertices()[i].pos, oneByOne.vertices()[i].pos) << i;
+        EXPECT_EQ(together.vertices()[i].uv, oneByOne.vertices()[i].uv) << i;
+        EXPECT_EQ(together.vertices()[i].color, oneByOne.vertices()[i].color) << i;
+    }
+}
+
 TEST_F(RenderTest, UnwritableScreenshotIsAClearErrorNotACrash) {
     DrawList list;
     addQuad(list, nullptr, Rect(0, 0, 10, 10), kRed);

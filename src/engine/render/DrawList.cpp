@@ -51,6 +51,26 @@ void DrawList::addQuad(Texture* texture, BlendMode blend, const Vertex quad[4]) 
     appendIndices(texture, blend, 6);
 }
 
+void DrawList::addQuads(Texture* texture, BlendMode blend, const Vertex* quads,
+                        uint32_t quadCount) {
+    if (quadCount == 0) return;
+    const auto base = static_cast<uint32_t>(vertices_.size());
+    vertices_.insert(vertices_.end(), quads, quads + std::size_t(quadCount) * 4);
+    const std::size_t first = indices_.size();
+    indices_.resize(first + std::size_t(quadCount) * 6);
+    uint32_t* out = indices_.data() + first;
+    for (uint32_t q = 0; q < quadCount; ++q, out += 6) {
+        const uint32_t v = base + q * 4;
+        out[0] = v;
+        out[1] = v + 1;
+        out[2] = v + 2;
+        out[3] = v + 2;
+        out[4] = v + 1;
+        out[5] = v + 3;
+    }
+    appendIndices(texture, blend, quadCount * 6);
+}
+
 void DrawList::beginTarget(Texture* target) {
     DrawCommand cmd;
     cmd.kind = DrawCommand::Kind::BeginTarget;

@@ -53,6 +53,9 @@ public:
                       const uint16_t* localIndices, uint32_t indexCount);
     // A quad given as bottom-left, bottom-right, top-left, top-right.
     void addQuad(Texture* texture, BlendMode blend, const Vertex quad[4]);
+    // quadCount quads one after another, four vertices each in addQuad's order; the list numbers
+    // their triangles itself, so a caller with many quads needs no table of indices.
+    void addQuads(Texture* texture, BlendMode blend, const Vertex* quads, uint32_t quadCount);
 
     void beginTarget(Texture* target);
     void endTarget();
