@@ -235,11 +235,13 @@ void BM_FullEndlessBox(benchmark::State& state) {
         state.PauseTiming();
         LayerGame* layer = startGame(LayerGame::kModeEndless);
         CandyManager* m = CandyManager::getInstance();
-        // Left alone, the box fills until the run ends on its overflow.
+        // Left alone, the box fills until the run ends on its overflow; drawn into one list, as
+        // the host does.
+        engine::DrawList list;
         int ticks = 0;
         float highest = 0;
         while (layer->getGameState() != LayerGame::kStateOver && ticks < 60 * 60 * 10) {
-            engine::Director::getInstance().tick();
+            timedGameTick(list);
             for (const auto& c : m->getVectorCandys())
                 highest = std::max(highest, c->getPosition().y);
             ++ticks;
@@ -250,7 +252,6 @@ void BM_FullEndlessBox(benchmark::State& state) {
         // Keep it in play so spawning, the overflow test and the bar run too.
         layer->setiGameState(LayerGame::kStatePlaying);
         m->setiCDTimeBorn(1000000);
-        engine::DrawList list;
         std::vector<double> game;
         for (int i = 0; i < 600; ++i) game.push_back(timedGameTick(list));
         layer->setiGameState(LayerGame::kStatePlaying);
@@ -286,16 +287,14 @@ void BM_ThirtyPop(benchmark::State& state) {
         };
         // A small pop first, as a game has had many before its big one: what is built once per
         // process (the particles' index table, first draws) is not this tick's cost.
+        // Every tick is drawn into the one list, as the host keeps one from frame to frame.
+        engine::DrawList list;
         clear();
         for (int i = 0; i < 3; ++i) m->addCandyOfType(0, {100.0f + 90 * i, 207});
         engine::Director::getInstance().tick();
         engine::Director::getInstance().queueTouchBegan(1, {100, 207});
         engine::Director::getInstance().queueTouchEnded(1, {100, 207});
-        for (int i = 0; i < 90; ++i) {
-            engine::DrawList warm;
-            engine::Director::getInstance().tick();
-            engine::Director::getInstance().drawScene(warm);
-        }
+        for (int i = 0; i < 90; ++i) timedGameTick(list);
         clear();
         // Ten rows of eight: the lower 30 of one colour, the rest a mix that forms no big group.
         int placed = 0;
@@ -304,7 +303,7 @@ void BM_ThirtyPop(benchmark::State& state) {
                 unsigned type = placed < 30 ? 0u : unsigned(1 + (i + j) % 2);
                 m->addCandyOfType(type, {45.0f + 90 * i, 207.0f + 90 * j});
             }
-        for (int i = 0; i < 60; ++i) engine::Director::getInstance().tick();
+        for (int i = 0; i < 60; ++i) timedGameTick(list);
 
         // The baseline starts from the same heap, loses the same 30 and gains what drops in, in
         // the same tick.
@@ -314,7 +313,6 @@ void BM_ThirtyPop(benchmark::State& state) {
         std::vector<b2Body*> poppedBodies;
         for (std::size_t i = 0; i < before.size(); ++i)
             if (before[i]->getiType() == 0) poppedBodies.push_back(bareBodies[i]);
-        engine::DrawList list;
         std::vector<double> game;
         engine::Director::getInstance().queueTouchBegan(1, before[0]->getPosition());
         engine::Director::getInstance().queueTouchEnded(1, before[0]->getPosition());
