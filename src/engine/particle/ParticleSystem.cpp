@@ -14,8 +14,6 @@ namespace engine {
 namespace {
 
 constexpr float kDegToRad = 3.14159265358979f / 180.0f;
-// Quads per DrawList call: the list takes 16-bit local indices.
-constexpr std::size_t kQuadsPerSubmit = 65536 / 4;
 // The most a particle plist may ask for; the game's own effects use a few hundred.
 constexpr int kMaxPlistParticles = 100000;
 
@@ -269,21 +267,7 @@ void ParticleSystem::writeQuads(Vertex* v, const Affine& m, uint8_t displayedOpa
 
 void ParticleSystem::submitQuads(DrawList& list, Texture* texture, BlendMode blend,
                                  const std::vector<Vertex>& quads) {
-    static const std::vector<uint16_t> kIndices = [] {
-        std::vector<uint16_t> idx;
-        idx.reserve(kQuadsPerSubmit * 6);
-        for (std::size_t q = 0; q < kQuadsPerSubmit; ++q) {
-            const auto b = static_cast<uint16_t>(q * 4);
-            for (uint16_t k : {0, 1, 2, 2, 1, 3}) idx.push_back(static_cast<uint16_t>(b + k));
-        }
-        return idx;
-    }();
-    const std::size_t total = quads.size() / 4;
-    for (std::size_t first = 0; first < total; first += kQuadsPerSubmit) {
-        const std::size_t n = std::min(kQuadsPerSubmit, total - first);
-        list.addTriangles(texture, blend, quads.data() + first * 4, uint32_t(n * 4),
-                          kIndices.data(), uint32_t(n * 6));
-    }
+    list.addQuads(texture, blend, quads.data(), uint32_t(quads.size() / 4));
 }
 
 void ParticleSystem::draw(DrawList& list, const Affine& nodeToWorld, uint8_t displayedOpacity) {

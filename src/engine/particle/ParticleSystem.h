@@ -123,7 +123,7 @@ public:
     // Appends the quads of at most `limit` particles to `out`; answers how many it wrote.
     std::size_t appendQuads(std::vector<Vertex>& out, const Affine& nodeToWorld,
                             uint8_t displayedOpacity, std::size_t limit) const;
-    // Sends quads built by appendQuads to the list, as few commands as the index width allows.
+    // Sends quads built by appendQuads to the list.
     static void submitQuads(DrawList& list, Texture* texture, BlendMode blend,
                             const std::vector<Vertex>& quads);
 
