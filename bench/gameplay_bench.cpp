@@ -75,8 +75,6 @@ void boot() {
     static bool once = [] {
         engine::setLogToStderr(false);
         engine::FileUtils::getInstance().setAssetRoot(CANDYBOX_BENCH_ASSET_DIR);
-        // A new player each run: a best score left by an earlier run would spare the landing
-        // labels their saves.
         engine::KeyValueStore::setStoreFolder(testenv::makeTempDir("candybox-gameplay-bench"));
         engine::AudioEngine::setInstance(std::make_unique<engine::SilentAudioEngine>());
         DataManager::getInstance()->initDataManager();
@@ -275,84 +273,117 @@ BENCHMARK(BM_FullEndlessBox)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // --- (b) thirty pieces pop at once ---------------------------------------------------------------
 
+struct PopRun {
+    std::vector<double> game, base;  // ms per tick; tick 0 is the pop
+    int popped = 0, dropped = 0, peakParticles = 0;
+};
+
+PopRun runThirtyPop() {
+    PopRun run;
+    startGame(LayerGame::kModeLevel);
+    // A new player each run: a best score left by an earlier run would spare the landing labels
+    // their save.
+    engine::KeyValueStore::setStoreFolder(testenv::makeTempDir("candybox-gameplay-bench"));
+    CandyManager* m = CandyManager::getInstance();
+    auto clear = [m] {
+        std::vector<engine::RefPtr<Candy>> all = m->getVectorCandys();
+        for (const auto& c : all) c->removeFromParent();
+        m->release();
+    };
+    // A small pop first, as a game has had many before its big one: what is built once per
+    // process (first draws, first sounds) is not this tick's cost.
+    // Every tick is drawn into the one list, as the host keeps one from frame to frame.
+    engine::DrawList list;
+    clear();
+    for (int i = 0; i < 3; ++i) m->addCandyOfType(0, {100.0f + 90 * i, 207});
+    engine::Director::getInstance().tick();
+    engine::Director::getInstance().queueTouchBegan(1, {100, 207});
+    engine::Director::getInstance().queueTouchEnded(1, {100, 207});
+    for (int i = 0; i < 90; ++i) timedGameTick(list);
+    clear();
+    // Ten rows of eight: the lower 30 of one colour, the rest a mix that forms no big group.
+    int placed = 0;
+    for (int j = 0; j < 10; ++j)
+        for (int i = 0; i < 8; ++i, ++placed) {
+            unsigned type = placed < 30 ? 0u : unsigned(1 + (i + j) % 2);
+            m->addCandyOfType(type, {45.0f + 90 * i, 207.0f + 90 * j});
+        }
+    for (int i = 0; i < 60; ++i) timedGameTick(list);
+
+    // The baseline starts from the same heap, loses the same 30 and gains what drops in, in
+    // the same tick.
+    std::vector<engine::RefPtr<Candy>> before = m->getVectorCandys();
+    BareBox bare;
+    std::vector<b2Body*> bareBodies = copyInto(bare, before);
+    std::vector<b2Body*> poppedBodies;
+    std::vector<engine::Vec2> popped;
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        if (before[i]->getiType() != 0) continue;
+        poppedBodies.push_back(bareBodies[i]);
+        popped.push_back(before[i]->getPosition());
+    }
+    engine::Director::getInstance().queueTouchBegan(1, before[0]->getPosition());
+    engine::Director::getInstance().queueTouchEnded(1, before[0]->getPosition());
+    const char* profiled = std::getenv("CANDYBOX_PROFILE_TICK");
+    const int recordedTick = profiled ? std::atoi(profiled) : 0;
+    auto gameTick = [&](int tick) {
+        if (tick == recordedTick) CALLGRIND_START_INSTRUMENTATION;
+        run.game.push_back(timedGameTick(list));
+        if (tick == recordedTick) CALLGRIND_STOP_INSTRUMENTATION;
+    };
+    gameTick(0);
+    std::vector<engine::Vec2> dropped;
+    for (const auto& c : m->getVectorCandys())
+        if (std::find(before.begin(), before.end(), c) == before.end())
+            dropped.push_back(c->getPosition());
+    for (int i = 1; i <= 90; ++i) {
+        gameTick(i);
+        run.peakParticles = std::max(run.peakParticles, liveParticles(m->getLayer()));
+    }
+    run.popped = int(popped.size());
+    run.dropped = int(dropped.size());
+
+    BareParticles particles;
+    for (int i = 0; i < 91; ++i) {
+        double t0 = cpuMs();
+        if (i == 0) {
+            for (b2Body* b : poppedBodies) bare.removePiece(b);
+            for (engine::Vec2 p : dropped) bare.addPiece(p, {0, 0});
+            for (engine::Vec2 p : popped) particles.burst(p);
+        }
+        bare.step();
+        particles.tick();
+        run.base.push_back(cpuMs() - t0);
+    }
+    engine::Director::getInstance().reset();
+    return run;
+}
+
+// Each tick's median over the runs: one run's worst tick is as often a stray interrupt as the
+// game.
+std::vector<double> tickMedians(const std::vector<PopRun>& runs,
+                                std::vector<double> PopRun::*series) {
+    std::vector<double> out;
+    for (std::size_t t = 0; t < (runs.front().*series).size(); ++t) {
+        std::vector<double> at;
+        for (const PopRun& r : runs) at.push_back((r.*series)[t]);
+        std::sort(at.begin(), at.end());
+        out.push_back(at[at.size() / 2]);
+    }
+    return out;
+}
+
 void BM_ThirtyPop(benchmark::State& state) {
+    constexpr int kRuns = 7;
     for (auto _ : state) {
         state.PauseTiming();
-        startGame(LayerGame::kModeLevel);
-        CandyManager* m = CandyManager::getInstance();
-        auto clear = [m] {
-            std::vector<engine::RefPtr<Candy>> all = m->getVectorCandys();
-            for (const auto& c : all) c->removeFromParent();
-            m->release();
-        };
-        // A small pop first, as a game has had many before its big one: what is built once per
-        // process (the particles' index table, first draws) is not this tick's cost.
-        // Every tick is drawn into the one list, as the host keeps one from frame to frame.
-        engine::DrawList list;
-        clear();
-        for (int i = 0; i < 3; ++i) m->addCandyOfType(0, {100.0f + 90 * i, 207});
-        engine::Director::getInstance().tick();
-        engine::Director::getInstance().queueTouchBegan(1, {100, 207});
-        engine::Director::getInstance().queueTouchEnded(1, {100, 207});
-        for (int i = 0; i < 90; ++i) timedGameTick(list);
-        clear();
-        // Ten rows of eight: the lower 30 of one colour, the rest a mix that forms no big group.
-        int placed = 0;
-        for (int j = 0; j < 10; ++j)
-            for (int i = 0; i < 8; ++i, ++placed) {
-                unsigned type = placed < 30 ? 0u : unsigned(1 + (i + j) % 2);
-                m->addCandyOfType(type, {45.0f + 90 * i, 207.0f + 90 * j});
-            }
-        for (int i = 0; i < 60; ++i) timedGameTick(list);
-
-        // The baseline starts from the same heap, loses the same 30 and gains what drops in, in
-        // the same tick.
-        std::vector<engine::RefPtr<Candy>> before = m->getVectorCandys();
-        BareBox bare;
-        std::vector<b2Body*> bareBodies = copyInto(bare, before);
-        std::vector<b2Body*> poppedBodies;
-        for (std::size_t i = 0; i < before.size(); ++i)
-            if (before[i]->getiType() == 0) poppedBodies.push_back(bareBodies[i]);
-        std::vector<double> game;
-        engine::Director::getInstance().queueTouchBegan(1, before[0]->getPosition());
-        engine::Director::getInstance().queueTouchEnded(1, before[0]->getPosition());
-        std::vector<engine::Vec2> popped;
-        for (const auto& c : before)
-            if (c->getiType() == 0) popped.push_back(c->getPosition());
-        const char* profiled = std::getenv("CANDYBOX_PROFILE_TICK");
-        const int recordedTick = profiled ? std::atoi(profiled) : 0;
-        auto gameTick = [&](int tick) {
-            if (tick == recordedTick) CALLGRIND_START_INSTRUMENTATION;
-            game.push_back(timedGameTick(list));
-            if (tick == recordedTick) CALLGRIND_STOP_INSTRUMENTATION;
-        };
-        gameTick(0);
-        std::vector<engine::Vec2> dropped;
-        for (const auto& c : m->getVectorCandys())
-            if (std::find(before.begin(), before.end(), c) == before.end())
-                dropped.push_back(c->getPosition());
-        int peakParticles = 0;
-        for (int i = 1; i <= 90; ++i) {
-            gameTick(i);
-            peakParticles = std::max(peakParticles, liveParticles(m->getLayer()));
-        }
-        state.counters["popped"] = double(popped.size());
-        state.counters["dropped"] = double(dropped.size());
-        state.counters["peak_particles"] = peakParticles;
-
-        BareParticles particles;
-        std::vector<double> base;
-        for (int i = 0; i < 91; ++i) {
-            double t0 = cpuMs();
-            if (i == 0) {
-                for (b2Body* b : poppedBodies) bare.removePiece(b);
-                for (engine::Vec2 p : dropped) bare.addPiece(p, {0, 0});
-                for (engine::Vec2 p : popped) particles.burst(p);
-            }
-            bare.step();
-            particles.tick();
-            base.push_back(cpuMs() - t0);
-        }
+        std::vector<PopRun> runs;
+        for (int i = 0; i < kRuns; ++i) runs.push_back(runThirtyPop());
+        const std::vector<double> game = tickMedians(runs, &PopRun::game);
+        const std::vector<double> base = tickMedians(runs, &PopRun::base);
+        state.counters["popped"] = runs.front().popped;
+        state.counters["dropped"] = runs.front().dropped;
+        state.counters["peak_particles"] = runs.front().peakParticles;
         report(state, "game", Figures::of(game));
         report(state, "bare", Figures::of(base));
         state.counters["ratio_max"] = Figures::of(game).max / std::max(1e-9, Figures::of(base).max);
@@ -361,7 +392,10 @@ void BM_ThirtyPop(benchmark::State& state) {
             double(std::max_element(game.begin(), game.end()) - game.begin());
         state.counters["bare_worst_tick"] =
             double(std::max_element(base.begin(), base.end()) - base.begin());
-        engine::Director::getInstance().reset();
+        // The worst single tick of any run, stray interrupts and all.
+        double worst = 0;
+        for (const PopRun& r : runs) worst = std::max(worst, Figures::of(r.game).max);
+        state.counters["game_max_any_run_ms"] = worst;
         state.ResumeTiming();
     }
 }
