@@ -34,8 +34,8 @@
 #include "gameplay/LayerGame.h"
 #include "support/TestEnv.h"
 
-// Under `valgrind --tool=callgrind --instr-atstart=no`, only one tick of the pop case is
-// recorded: the pop itself, or the one CANDYBOX_PROFILE_TICK names (60: the labels land).
+// Under `valgrind --tool=callgrind --instr-atstart=no`, only one tick of the pop case's first run
+// is recorded: the pop itself, or the one CANDYBOX_PROFILE_TICK names (60: the labels land).
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
 #else
@@ -278,7 +278,7 @@ struct PopRun {
     int popped = 0, dropped = 0, peakParticles = 0;
 };
 
-PopRun runThirtyPop() {
+PopRun runThirtyPop(bool recorded) {
     PopRun run;
     startGame(LayerGame::kModeLevel);
     // A new player each run: a best score left by an earlier run would spare the landing labels
@@ -325,7 +325,7 @@ PopRun runThirtyPop() {
     engine::Director::getInstance().queueTouchBegan(1, before[0]->getPosition());
     engine::Director::getInstance().queueTouchEnded(1, before[0]->getPosition());
     const char* profiled = std::getenv("CANDYBOX_PROFILE_TICK");
-    const int recordedTick = profiled ? std::atoi(profiled) : 0;
+    const int recordedTick = !recorded ? -1 : profiled ? std::atoi(profiled) : 0;
     auto gameTick = [&](int tick) {
         if (tick == recordedTick) CALLGRIND_START_INSTRUMENTATION;
         run.game.push_back(timedGameTick(list));
@@ -378,7 +378,7 @@ void BM_ThirtyPop(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         std::vector<PopRun> runs;
-        for (int i = 0; i < kRuns; ++i) runs.push_back(runThirtyPop());
+        for (int i = 0; i < kRuns; ++i) runs.push_back(runThirtyPop(i == 0));
         const std::vector<double> game = tickMedians(runs, &PopRun::game);
         const std::vector<double> base = tickMedians(runs, &PopRun::base);
         state.counters["popped"] = runs.front().popped;
