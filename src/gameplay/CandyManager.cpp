@@ -36,6 +36,11 @@ constexpr float kLabelFlightSeconds = 1.0f;
 constexpr int kLabelZ = 1002;
 constexpr int kGoldCoinPoints = 200;
 
+// Where the best score of a level, or of the endless runs, is kept.
+std::string bestScoreKey(bool endless, uint32_t levelIndex) {
+    return endless ? SavedKeys::kNoendHighestScore : SavedKeys::passScore(levelIndex);
+}
+
 void playSound(int id) {
     AudioManager::getInstance()->playSound(id, false);
 }
@@ -276,9 +281,7 @@ void CandyManager::credit(int points, uint32_t levelIndex) {
         saveBest();
     if (!pendingBest_) {
         auto& store = engine::KeyValueStore::getInstance();
-        const std::string key =
-            endless ? SavedKeys::kNoendHighestScore : SavedKeys::passScore(levelIndex);
-        uint32_t saved = uint32_t(store.getIntegerForKey(key, 0));
+        uint32_t saved = uint32_t(store.getIntegerForKey(bestScoreKey(endless, levelIndex), 0));
         pendingBest_ = PendingBest{endless, levelIndex, saved, saved};
         engine::Director::getInstance().callDeferred([this] { saveBest(); });
     }
@@ -298,9 +301,7 @@ void CandyManager::saveBest() {
     pendingBest_.reset();
     if (best.score <= best.saved) return;
     auto& store = engine::KeyValueStore::getInstance();
-    store.setIntegerForKey(best.endless ? std::string(SavedKeys::kNoendHighestScore)
-                                        : SavedKeys::passScore(best.levelIndex),
-                           int(best.score));
+    store.setIntegerForKey(bestScoreKey(best.endless, best.levelIndex), int(best.score));
     store.flush();
 }
 
