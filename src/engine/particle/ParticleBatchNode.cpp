@@ -60,7 +60,7 @@ void ParticleBatchNode::visit(DrawList& list, const Affine& parentToWorld, uint8
         left -=
             system->appendQuads(quads_, childToWorld, mulOpacity(system->getOpacity(), down), left);
     }
-    ParticleSystem::submitQuads(list, texture_.get(), blend, quads_);
+    list.addQuads(texture_.get(), blend, quads_.data(), uint32_t(quads_.size() / 4));
     for (ParticleSystem* system : apart) system->visit(list, toWorld, down);
 }
 

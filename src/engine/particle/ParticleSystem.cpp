@@ -265,11 +265,6 @@ void ParticleSystem::writeQuads(Vertex* v, const Affine& m, uint8_t displayedOpa
     }
 }
 
-void ParticleSystem::submitQuads(DrawList& list, Texture* texture, BlendMode blend,
-                                 const std::vector<Vertex>& quads) {
-    list.addQuads(texture, blend, quads.data(), uint32_t(quads.size() / 4));
-}
-
 void ParticleSystem::draw(DrawList& list, const Affine& nodeToWorld, uint8_t displayedOpacity) {
     if (particles_.empty()) return;
     // One buffer for every system (drawing runs on the main thread only), so a new burst does
@@ -278,7 +273,7 @@ void ParticleSystem::draw(DrawList& list, const Affine& nodeToWorld, uint8_t dis
     static std::vector<Vertex> scratch;
     scratch.resize(particles_.size() * 4);
     writeQuads(scratch.data(), nodeToWorld, displayedOpacity, particles_.size());
-    submitQuads(list, texture_.get(), getBlendMode(), scratch);
+    list.addQuads(texture_.get(), getBlendMode(), scratch.data(), uint32_t(particles_.size()));
 }
 
 }  // namespace engine

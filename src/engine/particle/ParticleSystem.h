@@ -123,9 +123,6 @@ public:
     // Appends the quads of at most `limit` particles to `out`; answers how many it wrote.
     std::size_t appendQuads(std::vector<Vertex>& out, const Affine& nodeToWorld,
                             uint8_t displayedOpacity, std::size_t limit) const;
-    // Sends quads built by appendQuads to the list.
-    static void submitQuads(DrawList& list, Texture* texture, BlendMode blend,
-                            const std::vector<Vertex>& quads);
 
     ParticleSystem() = default;
 

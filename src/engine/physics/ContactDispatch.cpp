@@ -26,8 +26,17 @@ bool stillHears(const EventListenerPhysicsContact& l) {
 
 }  // namespace
 
-void PhysicsWorld::takeRollCall() {
+void PhysicsWorld::withRollCall(const std::function<void()>& work) {
+    // Nested (a handler removing a body mid-step) it keeps the roll call already held.
+    if (rollCallHeld_) {
+        work();
+        return;
+    }
     listeners_ = rollCall();
+    rollCallHeld_ = true;
+    work();
+    rollCallHeld_ = false;
+    listeners_.clear();
 }
 
 bool PhysicsWorld::notify(PhysicsContact& contact, PhysicsContact::EventCode code) {

@@ -123,11 +123,8 @@ bool PhysicsWorld::locked() const {
 
 void PhysicsWorld::step(float dt) {
     if (paused_ || dt <= 0) return;
-    takeRollCall();
-    rollCallHeld_ = true;
-    world_->Step(dt, b2units::kVelocityIterations, b2units::kPositionIterations);
-    rollCallHeld_ = false;
-    listeners_.clear();
+    withRollCall(
+        [&] { world_->Step(dt, b2units::kVelocityIterations, b2units::kPositionIterations); });
     applyPending();
     syncNodes();
 }
@@ -224,14 +221,9 @@ void PhysicsWorld::separateAll(PhysicsBody* body) {
     }
     if (ended.empty()) return;
     // One roll call for all of them, as a step takes one for all of its contacts.
-    const bool held = rollCallHeld_;
-    if (!held) takeRollCall();
-    rollCallHeld_ = true;
-    for (auto& contact : ended) notify(*contact, PhysicsContact::EventCode::Separate);
-    if (!held) {
-        rollCallHeld_ = false;
-        listeners_.clear();
-    }
+    withRollCall([&] {
+        for (auto& contact : ended) notify(*contact, PhysicsContact::EventCode::Separate);
+    });
 }
 
 void PhysicsWorld::refreshAfterStep(PhysicsBody* body) {

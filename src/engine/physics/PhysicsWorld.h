@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -65,7 +66,8 @@ private:
     // Reports the contacts the body had begun as separated, before it leaves.
     void separateAll(PhysicsBody* body);
     bool notify(PhysicsContact& contact, PhysicsContact::EventCode code);
-    void takeRollCall();
+    // Runs `work` with the contact listeners asked once, up front, for every contact it reports.
+    void withRollCall(const std::function<void()>& work);
     void refreshAfterStep(PhysicsBody* body);
 
     std::unique_ptr<Callbacks> callbacks_;

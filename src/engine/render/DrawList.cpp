@@ -44,11 +44,7 @@ void DrawList::addTriangles(Texture* texture, BlendMode blend, const Vertex* ver
 }
 
 void DrawList::addQuad(Texture* texture, BlendMode blend, const Vertex quad[4]) {
-    const auto base = static_cast<uint32_t>(vertices_.size());
-    vertices_.insert(vertices_.end(), quad, quad + 4);
-    const uint32_t corners[6] = {base, base + 1, base + 2, base + 2, base + 1, base + 3};
-    indices_.insert(indices_.end(), corners, corners + 6);
-    appendIndices(texture, blend, 6);
+    addQuads(texture, blend, quad, 1);
 }
 
 void DrawList::addQuads(Texture* texture, BlendMode blend, const Vertex* quads,
