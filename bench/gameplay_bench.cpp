@@ -35,7 +35,8 @@
 #include "support/TestEnv.h"
 
 // Under `valgrind --tool=callgrind --instr-atstart=no`, only one tick of the pop case's first run
-// is recorded: the pop itself, or the one CANDYBOX_PROFILE_TICK names (60: the labels land).
+// is recorded: the pop itself, or the one CANDYBOX_PROFILE_TICK names (60: the labels land); with
+// CANDYBOX_PROFILE_BARE set, the baseline's tick of that number instead.
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
 #else
@@ -326,10 +327,12 @@ PopRun runThirtyPop(bool recorded) {
     engine::Director::getInstance().queueTouchEnded(1, before[0]->getPosition());
     const char* profiled = std::getenv("CANDYBOX_PROFILE_TICK");
     const int recordedTick = !recorded ? -1 : profiled ? std::atoi(profiled) : 0;
+    const bool bareRecorded = std::getenv("CANDYBOX_PROFILE_BARE") != nullptr;
     auto gameTick = [&](int tick) {
-        if (tick == recordedTick) CALLGRIND_START_INSTRUMENTATION;
+        const bool record = tick == recordedTick && !bareRecorded;
+        if (record) CALLGRIND_START_INSTRUMENTATION;
         run.game.push_back(timedGameTick(list));
-        if (tick == recordedTick) CALLGRIND_STOP_INSTRUMENTATION;
+        if (record) CALLGRIND_STOP_INSTRUMENTATION;
     };
     gameTick(0);
     std::vector<engine::Vec2> dropped;
@@ -345,6 +348,8 @@ PopRun runThirtyPop(bool recorded) {
 
     BareParticles particles;
     for (int i = 0; i < 91; ++i) {
+        const bool record = i == recordedTick && bareRecorded;
+        if (record) CALLGRIND_START_INSTRUMENTATION;
         double t0 = cpuMs();
         if (i == 0) {
             for (b2Body* b : poppedBodies) bare.removePiece(b);
@@ -354,6 +359,7 @@ PopRun runThirtyPop(bool recorded) {
         bare.step();
         particles.tick();
         run.base.push_back(cpuMs() - t0);
+        if (record) CALLGRIND_STOP_INSTRUMENTATION;
     }
     engine::Director::getInstance().reset();
     return run;
@@ -392,6 +398,10 @@ void BM_ThirtyPop(benchmark::State& state) {
             double(std::max_element(game.begin(), game.end()) - game.begin());
         state.counters["bare_worst_tick"] =
             double(std::max_element(base.begin(), base.end()) - base.begin());
+        state.counters["game_pop_tick_ms"] = game[0];
+        state.counters["game_landing_tick_ms"] = game[60];
+        state.counters["bare_pop_tick_ms"] = base[0];
+        state.counters["bare_landing_tick_ms"] = base[60];
         // The worst single tick of any run, stray interrupts and all.
         double worst = 0;
         for (const PopRun& r : runs) worst = std::max(worst, Figures::of(r.game).max);
