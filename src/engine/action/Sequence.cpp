@@ -11,6 +11,7 @@ Sequence* Sequence::create(const std::vector<Action*>& steps) {
 }
 
 bool Sequence::initWithActions(const std::vector<Action*>& steps) {
+    steps_.reserve(steps.size());
     for (Action* a : steps)
         if (a) steps_.emplace_back(a);
     return true;

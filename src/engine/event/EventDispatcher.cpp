@@ -57,7 +57,7 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
     listener->node_ = node;
     listener->fixedPriority_ = 0;
     if (add(listener))
-        ++perNode_[node];
+        perNode_[node].emplace_back(listener);
     else
         listener->node_ = nullptr;
 }
@@ -87,7 +87,10 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
     listener->registered_ = false;
     if (listener->node_) {
         auto it = perNode_.find(listener->node_);
-        if (it != perNode_.end() && --it->second == 0) perNode_.erase(it);
+        if (it != perNode_.end()) {
+            std::erase(it->second, keep);
+            if (it->second.empty()) perNode_.erase(it);
+        }
     }
     listener->node_ = nullptr;
     if (auto* t = dynamic_cast<EventListenerTouchOneByOne*>(listener)) t->claimed_.clear();
@@ -99,11 +102,9 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
 
 void EventDispatcher::removeEventListenersForTarget(Node* node) {
     // Every node that leaves the stage asks; most have no listener.
-    if (!node || !perNode_.contains(node)) return;
-    Listeners gone;
-    for (const auto& [id, bucket] : byId_)
-        for (const auto& l : bucket)
-            if (l->node_ == node) gone.push_back(l);
+    auto it = node ? perNode_.find(node) : perNode_.end();
+    if (it == perNode_.end()) return;
+    Listeners gone = it->second;
     for (auto& l : gone) removeEventListener(l.get());
 }
 

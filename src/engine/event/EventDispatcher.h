@@ -67,8 +67,9 @@ private:
     // Each listener id's listeners, in the order they were added: an event looks only at its own.
     std::unordered_map<std::string, Listeners> byId_;
     std::size_t count_ = 0;
-    // How many scene-graph listeners each node has.
-    std::unordered_map<const Node*, std::size_t> perNode_;
+    // Each node's scene-graph listeners, in the order they were added: a node leaving the stage
+    // finds its own without a search.
+    std::unordered_map<const Node*, Listeners> perNode_;
     uint64_t nextOrder_ = 0;
 };
 

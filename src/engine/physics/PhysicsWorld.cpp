@@ -39,22 +39,22 @@ public:
         PhysicsBody* b = bodyOf(c->GetFixtureB());
         if (!a || !b) return;
         if (!(a->category_ & b->contactTest_) || !(b->category_ & a->contactTest_)) return;
-        auto [it, fresh] = world_.contacts_.try_emplace(c);
+        auto [it, fresh] = world_.contacts_.try_emplace(c, a, b, a->node_, b->node_);
         if (!fresh) return;
-        it->second = std::make_shared<PhysicsContact>(a, b, a->node_, b->node_);
-        // The handler may remove either node, which erases the entry: hold it, look it up again.
-        std::shared_ptr<PhysicsContact> contact = it->second;
-        bool accepted = world_.notify(*contact, PhysicsContact::EventCode::Begin);
+        // The handler may remove either node, which erases the entry: it hears a copy, and the
+        // entry is looked up again.
+        PhysicsContact contact = it->second;
+        if (world_.notify(contact, PhysicsContact::EventCode::Begin)) return;
         auto again = world_.contacts_.find(c);
-        if (again != world_.contacts_.end() && !accepted) again->second->rejected_ = true;
+        if (again != world_.contacts_.end()) again->second.rejected_ = true;
     }
 
     void EndContact(b2Contact* c) override {
         auto it = world_.contacts_.find(c);
         if (it == world_.contacts_.end()) return;
-        std::shared_ptr<PhysicsContact> contact = std::move(it->second);
+        PhysicsContact contact = it->second;
         world_.contacts_.erase(it);
-        world_.notify(*contact, PhysicsContact::EventCode::Separate);
+        world_.notify(contact, PhysicsContact::EventCode::Separate);
     }
 
     void PreSolve(b2Contact* c, const b2Manifold*) override {
@@ -65,8 +65,8 @@ public:
         if (world_.contacts_.empty()) return;
         auto it = world_.contacts_.find(c);
         if (it == world_.contacts_.end()) return;
-        std::shared_ptr<PhysicsContact> contact = it->second;
-        if (contact->rejected_ || !world_.notify(*contact, PhysicsContact::EventCode::PreSolve)) {
+        PhysicsContact contact = it->second;
+        if (contact.rejected_ || !world_.notify(contact, PhysicsContact::EventCode::PreSolve)) {
             // Box2D enables every contact again at each update, so this holds for one step.
             c->SetEnabled(false);
         }
@@ -75,9 +75,9 @@ public:
     void PostSolve(b2Contact* c, const b2ContactImpulse*) override {
         if (world_.contacts_.empty()) return;
         auto it = world_.contacts_.find(c);
-        if (it == world_.contacts_.end() || it->second->rejected_) return;
-        std::shared_ptr<PhysicsContact> contact = it->second;
-        world_.notify(*contact, PhysicsContact::EventCode::PostSolve);
+        if (it == world_.contacts_.end() || it->second.rejected_) return;
+        PhysicsContact contact = it->second;
+        world_.notify(contact, PhysicsContact::EventCode::PostSolve);
     }
 
 private:
@@ -148,7 +148,12 @@ void PhysicsWorld::removeBody(PhysicsBody* body) {
     separateAll(body);
     detachBox2dBody(body);
     body->world_ = nullptr;
-    std::erase(bodies_, keep);
+    // The list's order means nothing, so the last body fills the gap (a pop takes out thirty).
+    auto it = std::find(bodies_.begin(), bodies_.end(), keep);
+    if (it != bodies_.end()) {
+        std::swap(*it, bodies_.back());
+        bodies_.pop_back();
+    }
     std::erase(pendingCreate_, keep);
     std::erase(pendingRefresh_, keep);
 }
@@ -212,17 +217,18 @@ void PhysicsWorld::separateAll(PhysicsBody* body) {
     if (contacts_.empty() || !body->b2_) return;
     // The body's own contact list, not every reported pair: a pop of thirty pieces looks at
     // thirty short lists.
-    std::vector<std::shared_ptr<PhysicsContact>> ended;
+    std::vector<PhysicsContact> ended;
+    ended.reserve(8);  // a piece in a heap touches about six others
     for (b2ContactEdge* e = body->b2_->GetContactList(); e; e = e->next) {
         auto it = contacts_.find(e->contact);
         if (it == contacts_.end()) continue;
-        ended.push_back(std::move(it->second));
+        ended.push_back(it->second);
         contacts_.erase(it);
     }
     if (ended.empty()) return;
     // One roll call for all of them, as a step takes one for all of its contacts.
     withRollCall([&] {
-        for (auto& contact : ended) notify(*contact, PhysicsContact::EventCode::Separate);
+        for (PhysicsContact& contact : ended) notify(contact, PhysicsContact::EventCode::Separate);
     });
 }
 

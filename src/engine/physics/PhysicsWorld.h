@@ -80,7 +80,7 @@ private:
     std::vector<RefPtr<PhysicsBody>> pendingRefresh_;
     std::vector<b2Body*> pendingDestroy_;
     // Only pairs that asked to be reported are here.
-    std::unordered_map<b2Contact*, std::shared_ptr<PhysicsContact>> contacts_;
+    std::unordered_map<b2Contact*, PhysicsContact> contacts_;
     // The contact listeners that hear this step (or this body's leaving), in the dispatcher's
     // order; held while rollCallHeld_.
     std::vector<RefPtr<EventListenerPhysicsContact>> listeners_;

@@ -215,8 +215,10 @@ void Node::detachChild(std::size_t index, bool cleanup) {
         child->onExit();
     }
     if (cleanup) child->cleanup();
-    // The exit handlers may have moved things around; find the child again.
-    auto it = std::find(children_.begin(), children_.end(), child);
+    // The exit handlers may have moved things around; find the child again if they did.
+    auto it = index < children_.size() && children_[index] == child
+                  ? children_.begin() + std::ptrdiff_t(index)
+                  : std::find(children_.begin(), children_.end(), child);
     if (it == children_.end()) return;
     child->parent_ = nullptr;
     children_.erase(it);
