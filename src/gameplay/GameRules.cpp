@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace gamerules {
 
@@ -25,11 +26,19 @@ std::vector<std::size_t> findGroup(const std::vector<PieceAt>& pieces, std::size
             if (!member[i] && centresTouch(pieces[i].pos, pieces[tapped].pos, kHammerReach))
                 join(i);
     }
+    // The pieces of each type in list order, so that a member looks only at its own kind (a
+    // thirty-piece group in a full box would otherwise look at every piece thirty times).
+    std::vector<std::size_t> byType(pieces.size());
+    std::iota(byType.begin(), byType.end(), std::size_t(0));
+    auto typeOf = [&](std::size_t i) { return pieces[i].type; };
+    std::stable_sort(byType.begin(), byType.end(),
+                     [&](std::size_t a, std::size_t b) { return typeOf(a) < typeOf(b); });
     for (std::size_t next = 0; next < group.size(); ++next) {
         const PieceAt& from = pieces[group[next]];
-        for (std::size_t i = 0; i < pieces.size(); ++i) {
-            if (member[i] || pieces[i].type != from.type) continue;
-            if (centresTouch(pieces[i].pos, from.pos, kTouchDistance)) join(i);
+        auto first = std::lower_bound(byType.begin(), byType.end(), from.type,
+                                      [&](std::size_t i, unsigned t) { return typeOf(i) < t; });
+        for (auto it = first; it != byType.end() && typeOf(*it) == from.type; ++it) {
+            if (!member[*it] && centresTouch(pieces[*it].pos, from.pos, kTouchDistance)) join(*it);
         }
     }
     return group;

@@ -104,7 +104,8 @@ void EventDispatcher::removeEventListenersForTarget(Node* node) {
     // Every node that leaves the stage asks; most have no listener.
     auto it = node ? perNode_.find(node) : perNode_.end();
     if (it == perNode_.end()) return;
-    Listeners gone = it->second;
+    Listeners gone = std::move(it->second);
+    perNode_.erase(it);
     for (auto& l : gone) removeEventListener(l.get());
 }
 
