@@ -120,10 +120,21 @@ int liveParticles(engine::Node* layer) {
 
 constexpr float kPerMetre = 100;
 
+// The game's materials combine by product (a piece of restitution 0 never bounces off the 0.5
+// walls); Box2D's own rule (square root, maximum) would give the baseline other physics.
+class ProductMixing : public b2ContactListener {
+public:
+    void PreSolve(b2Contact* c, const b2Manifold*) override {
+        c->SetFriction(c->GetFixtureA()->GetFriction() * c->GetFixtureB()->GetFriction());
+        c->SetRestitution(c->GetFixtureA()->GetRestitution() * c->GetFixtureB()->GetRestitution());
+    }
+};
+
 // The same box and bodies in a Box2D world of our own.
 class BareBox {
 public:
     BareBox() : world_(b2Vec2(0, -898 / kPerMetre)) {
+        world_.SetContactListener(&mixing_);
         b2BodyDef def;
         def.position.Set(360 / kPerMetre, 650 / kPerMetre);
         b2Body* walls = world_.CreateBody(&def);
@@ -168,6 +179,7 @@ public:
     void step() { world_.Step(1.0f / 60, 8, 3); }
 
 private:
+    ProductMixing mixing_;
     b2World world_;
 };
 

@@ -38,17 +38,32 @@ void LiquidRipple::startWithTarget(Node* target) {
         grid_->setGridSize(cols, rows);
 }
 
+float LiquidRipple::phaseAt(float t) const {
+    return 2 * std::numbers::pi_v<float> * float(waves_) * t;
+}
+
+float LiquidRipple::sway(float rest, float phase) const {
+    return rest + amplitude_ * std::sin(phase + rest * 0.01f);
+}
+
 Vec2 LiquidRipple::displaced(Vec2 rest, float t) const {
-    float phase = 2 * std::numbers::pi_v<float> * float(waves_) * t;
-    return {rest.x + amplitude_ * std::sin(phase + rest.x * 0.01f),
-            rest.y + amplitude_ * std::sin(phase + rest.y * 0.01f)};
+    const float phase = phaseAt(t);
+    return {sway(rest.x, phase), sway(rest.y, phase)};
 }
 
 void LiquidRipple::update(float t) {
     if (!grid_ || !target_ || !grid_->hasGrid()) return;
-    for (int j = 0; j <= grid_->getGridRows(); ++j)
-        for (int i = 0; i <= grid_->getGridColumns(); ++i)
-            grid_->setVertex(i, j, displaced(grid_->getRestVertex(i, j), t));
+    // A vertex's x sways with its column and its y with its row, so one sine per column and one
+    // per row place the whole mesh (not two for each of its vertices, every tick).
+    const int columns = grid_->getGridColumns(), rows = grid_->getGridRows();
+    const float phase = phaseAt(t);
+    columnX_.resize(std::size_t(columns) + 1);
+    for (int i = 0; i <= columns; ++i)
+        columnX_[std::size_t(i)] = sway(grid_->getRestVertex(i, 0).x, phase);
+    for (int j = 0; j <= rows; ++j) {
+        const float y = sway(grid_->getRestVertex(0, j).y, phase);
+        for (int i = 0; i <= columns; ++i) grid_->setVertex(i, j, {columnX_[std::size_t(i)], y});
+    }
 }
 
 LiquidRipple* LiquidRipple::clone() const {

@@ -2,6 +2,8 @@
 // y; the skill bar runs it forever.
 #pragma once
 
+#include <vector>
+
 #include "engine/action/Action.h"
 #include "engine/core/Math.h"
 
@@ -28,10 +30,15 @@ public:
     Vec2 displaced(Vec2 rest, float t) const;
 
 private:
+    float phaseAt(float t) const;
+    // Where one coordinate at rest goes at that phase.
+    float sway(float rest, float phase) const;
+
     Size gridSize_;
     unsigned waves_ = 0;
     float amplitude_ = 0;
-    NodeGrid* grid_ = nullptr;  // the target, when it is a NodeGrid
+    NodeGrid* grid_ = nullptr;    // the target, when it is a NodeGrid
+    std::vector<float> columnX_;  // each column's x this step
 };
 
 }  // namespace engine
