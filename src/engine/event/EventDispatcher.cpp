@@ -9,20 +9,6 @@ namespace engine {
 
 namespace {
 
-// Numbers `nodes` (sorted by address) in the order they are drawn under `root`: negative z
-// children, the node, the others, the order the picture is painted in. Invisible nodes count too:
-// their listeners are asked as though they were drawn. One walk, no allocation.
-void placeInDrawOrder(const Node* root, const std::vector<const Node*>& nodes,
-                      std::vector<std::size_t>& places, std::size_t& next) {
-    const auto& kids = root->getChildren();
-    std::size_t i = 0;
-    for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i)
-        placeInDrawOrder(kids[i].get(), nodes, places, next);
-    auto it = std::lower_bound(nodes.begin(), nodes.end(), root);
-    if (it != nodes.end() && *it == root) places[std::size_t(it - nodes.begin())] = next++;
-    for (; i < kids.size(); ++i) placeInDrawOrder(kids[i].get(), nodes, places, next);
-}
-
 const Node* rootOf(const Node* node) {
     while (node->getParent()) node = node->getParent();
     return node;
@@ -157,38 +143,59 @@ void EventDispatcher::sortForDispatch(Listeners& list) {
         list.insert(list.end(), band->begin(), band->end());
 }
 
+// Numbers the marked nodes under `root` in the order they are drawn: negative z children, the
+// node, the others, the order the picture is painted in. Invisible nodes count too: their
+// listeners are asked as though they were drawn. One walk, no allocation.
+void EventDispatcher::placeInDrawOrder(const Node* root, std::vector<std::size_t>& places, std::size_t& next) {
+    const auto& kids = root->getChildren();
+    std::size_t i = 0;
+    for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i)
+        placeInDrawOrder(kids[i].get(), places, next);
+    if (root->listenerSlot_ != Node::kNoListenerSlot) places[root->listenerSlot_] = next++;
+    for (; i < kids.size(); ++i) placeInDrawOrder(kids[i].get(), places, next);
+}
+
 void EventDispatcher::putInDrawOrder(Listeners& graph) {
+    // Each listener's node is marked with a slot for the length of the sort (no callback runs
+    // meanwhile), so the walk below knows a listener's node when it meets one.
     std::vector<const Node*> nodes;
-    for (const auto& l : graph) nodes.push_back(l->node_);
-    std::sort(nodes.begin(), nodes.end());
-    nodes.erase(std::unique(nodes.begin(), nodes.end()), nodes.end());
-    // Listeners of a single node (a contact handler heard once per contact) walk no tree.
-    if (nodes.size() < 2) return;
-
-    // Every tree that holds one of these nodes, numbered one after the other.
-    std::vector<const Node*> roots;
-    for (const Node* n : nodes) {
-        const Node* r = rootOf(n);
-        if (std::find(roots.begin(), roots.end(), r) == roots.end()) roots.push_back(r);
-    }
-    std::vector<std::size_t> places(nodes.size(), 0);
-    std::size_t next = 0;
-    for (const Node* r : roots) placeInDrawOrder(r, nodes, places, next);
-
-    // Drawn last is asked first: a counting sort on the places, which keeps the order of the
-    // listeners of one node.
-    const std::size_t last = nodes.size() - 1;
-    std::vector<std::size_t> rankOf(graph.size());
-    std::vector<std::size_t> firstAt(nodes.size() + 1, 0);
+    std::vector<std::size_t> slotOf(graph.size());
     for (std::size_t i = 0; i < graph.size(); ++i) {
-        auto at = std::lower_bound(nodes.begin(), nodes.end(), graph[i]->node_) - nodes.begin();
-        rankOf[i] = last - places[std::size_t(at)];
-        ++firstAt[rankOf[i] + 1];
+        const Node* n = graph[i]->node_;
+        if (n->listenerSlot_ == Node::kNoListenerSlot) {
+            n->listenerSlot_ = nodes.size();
+            nodes.push_back(n);
+        }
+        slotOf[i] = n->listenerSlot_;
     }
-    for (std::size_t r = 1; r < firstAt.size(); ++r) firstAt[r] += firstAt[r - 1];
-    Listeners out(graph.size());
-    for (std::size_t i = 0; i < graph.size(); ++i) out[firstAt[rankOf[i]]++] = std::move(graph[i]);
-    graph.swap(out);
+    // Listeners of a single node (a contact handler heard once per contact) walk no tree.
+    if (nodes.size() >= 2) {
+        // Every tree that holds one of these nodes, numbered one after the other.
+        std::vector<const Node*> roots;
+        for (const Node* n : nodes) {
+            const Node* r = rootOf(n);
+            if (std::find(roots.begin(), roots.end(), r) == roots.end()) roots.push_back(r);
+        }
+        std::vector<std::size_t> places(nodes.size(), 0);
+        std::size_t next = 0;
+        for (const Node* r : roots) placeInDrawOrder(r, places, next);
+
+        // Drawn last is asked first: a counting sort on the places, which keeps the order of
+        // the listeners of one node.
+        const std::size_t last = nodes.size() - 1;
+        std::vector<std::size_t> rankOf(graph.size());
+        std::vector<std::size_t> firstAt(nodes.size() + 1, 0);
+        for (std::size_t i = 0; i < graph.size(); ++i) {
+            rankOf[i] = last - places[slotOf[i]];
+            ++firstAt[rankOf[i] + 1];
+        }
+        for (std::size_t r = 1; r < firstAt.size(); ++r) firstAt[r] += firstAt[r - 1];
+        Listeners out(graph.size());
+        for (std::size_t i = 0; i < graph.size(); ++i)
+            out[firstAt[rankOf[i]]++] = std::move(graph[i]);
+        graph.swap(out);
+    }
+    for (const Node* n : nodes) n->listenerSlot_ = Node::kNoListenerSlot;
 }
 
 EventDispatcher::Listeners EventDispatcher::ordered(const std::string& listenerId) const {

@@ -58,6 +58,8 @@ private:
     // order the listeners were added, which ties keep.
     static void sortForDispatch(Listeners& list);
     static void putInDrawOrder(Listeners& sceneGraphListeners);
+    static void placeInDrawOrder(const Node* root, std::vector<std::size_t>& places,
+                                 std::size_t& next);
     Listeners ordered(const std::string& listenerId) const;
     static bool hears(const EventListener* listener);
     void dispatchTouch(EventTouch* event);

@@ -197,6 +197,7 @@ protected:
 private:
     friend class ActionManager;
     friend class Scheduler;
+    friend class EventDispatcher;
 
     void insertChild(Node* child, int z);
     void detachChild(std::size_t index, bool cleanup);
@@ -227,6 +228,9 @@ private:
     int actionLock_ = 0;
     bool updateScheduled_ = false;
     int timerCount_ = 0;
+    // The event dispatcher's mark while it puts listeners into draw order (see there).
+    static constexpr std::size_t kNoListenerSlot = std::size_t(-1);
+    mutable std::size_t listenerSlot_ = kNoListenerSlot;
 };
 
 }  // namespace engine
