@@ -142,13 +142,43 @@ TEST_F(StoreTest, FlushesOfOneTickMakeOneSync) {
     store.flushPending();
     store.flushPending();
     EXPECT_EQ(store.syncCount(), 1u);
+    store.setBoolForKey("music_open", false);
     store.flush();
     store.flushPending();
     EXPECT_EQ(store.syncCount(), 2u);
-    // After the sync every set sits in the main file: the WAL holds nothing it lacks.
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(path().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-    sqlite3_close(db);
+    store.waitForSync();
+    // Once the sync is done every set sits in the main file: a copy of it alone, without its
+    // WAL, holds them all.
+    const std::string copyDir = testenv::makeTempDir("store-main-file");
+    fs::copy_file(path(), fs::path(copyDir) / KeyValueStore::kFileName);
+    KeyValueStore mainFileOnly(copyDir);
+    EXPECT_EQ(mainFileOnly.getIntegerForKey("pass_score_0", -1), 29 * 50);
+    EXPECT_FALSE(mainFileOnly.getBoolForKey("music_open", true));
+}
+
+// The frame thread keeps setting, reading and asking for syncs while the worker syncs over and
+// over: no set may find the file busy because of the worker (the store would go over to memory),
+// and every value is there after a restart.
+TEST_F(StoreTest, SetsNeverWaitForTheSyncsBehindThem) {
+    const int rounds = 3200;  // a whole number of passes over the 400 keys
+    {
+        KeyValueStore store(dir_);
+        for (int i = 0; i < rounds; ++i) {
+            store.setIntegerForKey("key_" + std::to_string(i % 400), i);
+            store.setIntegerForKey("round", i);
+            ASSERT_EQ(store.getIntegerForKey("round", -1), i);
+            store.flush();
+            store.flushPending();
+            ASSERT_FALSE(store.isInMemory()) << "round " << i;
+        }
+        store.waitForSync();
+        EXPECT_FALSE(logMentions("in-memory"));
+        EXPECT_FALSE(logMentions("flush failed"));
+    }
+    KeyValueStore again(dir_);
+    EXPECT_EQ(again.getIntegerForKey("round", -1), rounds - 1);
+    for (int k = 0; k < 400; ++k)
+        ASSERT_EQ(again.getIntegerForKey("key_" + std::to_string(k), -1), rounds - 400 + k) << k;
 }
 
 // A child process sets keys and reports each one on a pipe after the set returns; it is killed
@@ -264,6 +294,7 @@ TEST_F(StoreTest, CorruptionWhileRunningIsCaughtAtTheNextOpen) {
     store.setIntegerForKey("count_bomb", 1);
     store.flush();
     store.flushPending();
+    store.waitForSync();
     // Another program scribbles over the header while the game runs. SQLite keeps working from
     // its WAL copy of the first page, so the run goes on; the next start finds the damage.
     {

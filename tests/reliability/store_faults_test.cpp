@@ -11,11 +11,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/store/KeyValueStore.h"
@@ -29,8 +31,9 @@ namespace {
 // --- a VFS over the default one that fails writes or syncs when asked ------------------------
 
 struct Faults {
-    bool writes = false;  // xWrite answers SQLITE_FULL
-    bool syncs = false;   // xSync answers SQLITE_IOERR_FSYNC
+    bool writes = false;     // xWrite answers SQLITE_FULL
+    bool syncs = false;      // xSync answers SQLITE_IOERR_FSYNC
+    bool slowSyncs = false;  // xSync takes longer than the store's busy timeout, as on a slow flash
 };
 Faults gFaults;
 
@@ -62,6 +65,7 @@ int shimTruncate(sqlite3_file* f, sqlite3_int64 size) {
 }
 int shimSync(sqlite3_file* f, int flags) {
     if (gFaults.syncs) return SQLITE_IOERR_FSYNC;
+    if (gFaults.slowSyncs) std::this_thread::sleep_for(std::chrono::milliseconds(150));
     return real(f)->pMethods->xSync(real(f), flags);
 }
 int shimFileSize(sqlite3_file* f, sqlite3_int64* s) {
@@ -184,6 +188,7 @@ TEST(StoreFaults, AFailingDiskKeepsTheGameGoingAndTheFileWhole) {
             if (c.setAfterFault) store.setIntegerForKey("levelNum", 7);
             store.flush();
             store.flushPending();
+            store.waitForSync();
             EXPECT_TRUE(logHas(c.logNeedle)) << "no line saying what went wrong";
             EXPECT_EQ(store.isInMemory(), c.inMemoryAfter);
             // The game goes on with everything it had, the new value included.
@@ -206,6 +211,32 @@ TEST(StoreFaults, AFailingDiskKeepsTheGameGoingAndTheFileWhole) {
         EXPECT_FALSE(again.getBoolForKey("music_open", true));
         EXPECT_EQ(again.getIntegerForKey("gold", 0), 40);
     }
+}
+
+// The sync holds the disk for longer than a set may wait for the file: the sets the game makes
+// meanwhile must still land in the file, not find it busy and go over to memory.
+TEST(StoreFaults, ASlowSyncNeverHoldsUpTheSetsBehindIt) {
+    installShim();
+    engine::setLogToStderr(false);
+    engine::clearRecentLogLines();
+    const std::string dir = testenv::makeTempDir("candybox-store-slow");
+    {
+        KeyValueStore store(dir);
+        store.setIntegerForKey("gold", 1);
+        gFaults.slowSyncs = true;
+        for (int round = 0; round < 3; ++round) {
+            store.flush();
+            store.flushPending();
+            for (int i = 0; i < 20; ++i) store.setIntegerForKey("gold", round * 100 + i);
+            EXPECT_FALSE(store.isInMemory()) << "round " << round;
+        }
+        store.waitForSync();
+        gFaults = {};
+        EXPECT_FALSE(logHas("in-memory"));
+        EXPECT_FALSE(logHas("flush failed"));
+    }
+    KeyValueStore again(dir);
+    EXPECT_EQ(again.getIntegerForKey("gold", 0), 219);
 }
 
 // --- a folder without rights --------------------------------------------------------------

@@ -4,10 +4,19 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <climits>
+#include <condition_variable>
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <mutex>
+#include <optional>
+#include <thread>
 #include <utility>
 
 #include "engine/core/Log.h"
@@ -102,7 +111,143 @@ Singleton& singleton() {
     return *s;
 }
 
+// --- the durable sync, on the worker ---------------------------------------------------------
+
+struct SyncJob {
+    std::string file;
+    std::string folder;
+    bool syncFolder = false;  // the file is new to the folder entry on disk
+};
+
+std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+std::string format(const char* fmt, ...) {
+    char buf[512];
+    va_list args;
+    va_start(args, fmt);
+    int n = std::vsnprintf(buf, sizeof buf, fmt, args);
+    va_end(args);
+    return n < 0 ? std::string() : std::string(buf);
+}
+
+// A checkpoint stays short of the end while a reader holds an older snapshot: one of the main
+// thread's reads, over in microseconds, or another process, which may hold it for long. This is
+// about as long as the old checkpoint's busy timeout let another process hold it.
+constexpr int kCheckpointAttempts = 50;
+constexpr auto kCheckpointRetryDelay = std::chrono::milliseconds(2);
+
+// PASSIVE, never FULL: a FULL checkpoint holds the writer lock through both fsyncs, and the main
+// thread's set would then wait on it, and fail over to the in-memory store once its busy timeout
+// ran out, when the flash is slow. A passive checkpoint takes no lock a writer needs; it syncs the
+// WAL, copies every frame no reader still needs into the main file and syncs that. The main
+// thread reads nothing older than what it committed before asking, so retrying until the
+// checkpoint reaches the end of the WAL puts every set it asked for in the main file.
+// Answers SQLITE_OK when it did, SQLITE_BUSY when a reader kept it short.
+int checkpoint(sqlite3* db) {
+    for (int attempt = 1;; ++attempt) {
+        int logged = -1;
+        int copied = -1;
+        int rc =
+            sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logged, &copied);
+        bool stoppedShort = rc == SQLITE_BUSY || (rc == SQLITE_OK && copied < logged);
+        if (!stoppedShort) return rc;
+        if (attempt == kCheckpointAttempts) return SQLITE_BUSY;
+        std::this_thread::sleep_for(kCheckpointRetryDelay);
+    }
+}
+
+// A connection of its own, opened for this one sync: SQLite connections are not shared between
+// threads, and holding none between syncs lets the main thread close, move aside or replace the
+// file once the worker is idle. Lines to log go into `lines`.
+void syncFile(const SyncJob& job, std::vector<std::string>& lines) {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(job.file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK) {
+        // As for the main connection: closing must never write.
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        // OFF would let the checkpoint skip its fsyncs; say it rather than trust the default.
+        rc = run(db, "PRAGMA synchronous=NORMAL");
+    }
+    // A connection that has read nothing has not opened the WAL, and its checkpoint would do
+    // nothing at all.
+    if (rc == SQLITE_OK) rc = run(db, "SELECT count(*) FROM sqlite_master");
+    if (rc == SQLITE_OK) rc = checkpoint(db);
+    if (rc == SQLITE_BUSY)
+        lines.push_back("KeyValueStore: another process held the store; the flush is incomplete");
+    else if (rc != SQLITE_OK)
+        lines.push_back(format("KeyValueStore: flush failed (%s)",
+                               db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
+    sqlite3_close_v2(db);
+    // SQLite syncs the file's contents, not the folder entry of a file it just created.
+    if (job.syncFolder) {
+        int fd = ::open(job.folder.c_str(), O_RDONLY | O_DIRECTORY);
+        if (fd < 0 || ::fsync(fd) != 0)
+            lines.push_back(format("KeyValueStore: cannot sync the folder %s (%s)",
+                                   job.folder.c_str(), std::strerror(errno)));
+        if (fd >= 0) ::close(fd);
+    }
+}
+
 }  // namespace
+
+// The worker: at most one sync runs; those asked while it runs are folded into one more after it.
+class KeyValueStore::Syncer {
+public:
+    ~Syncer() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stopping_ = true;
+        }
+        changed_.notify_all();
+        if (thread_.joinable()) thread_.join();
+    }
+
+    void ask(SyncJob job) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (next_) job.syncFolder = job.syncFolder || next_->syncFolder;
+            next_ = std::move(job);
+        }
+        if (!thread_.joinable()) thread_ = std::thread([this] { work(); });
+        changed_.notify_all();
+    }
+
+    void wait() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [this] { return !next_ && !running_; });
+    }
+
+    std::vector<std::string> takeLines() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return std::exchange(lines_, {});
+    }
+
+private:
+    void work() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            changed_.wait(lock, [this] { return next_ || stopping_; });
+            if (!next_) return;
+            SyncJob job = std::move(*next_);
+            next_.reset();
+            running_ = true;
+            lock.unlock();
+            std::vector<std::string> lines;
+            syncFile(job, lines);
+            lock.lock();
+            running_ = false;
+            for (std::string& l : lines) lines_.push_back(std::move(l));
+            changed_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::optional<SyncJob> next_;
+    bool running_ = false;
+    bool stopping_ = false;
+    std::vector<std::string> lines_;
+    std::thread thread_;
+};
 
 void KeyValueStore::setStoreFolder(const std::string& dir) {
     Singleton& s = singleton();
@@ -177,6 +322,8 @@ void KeyValueStore::open() {
 KeyValueStore::OpenResult KeyValueStore::tryOpenFile() {
     close();
     inMemory_ = false;
+    // The file may be new (first start, or a fresh one after a corrupt one went aside).
+    dirSynced_ = false;
     corruptReason_.clear();
     std::string path = filePath();
     int rc =
@@ -246,6 +393,9 @@ void KeyValueStore::openInMemory(const char* why) {
 }
 
 void KeyValueStore::close() {
+    // The worker opens the file by its name: it must be done with it before the file is closed,
+    // moved aside or left for another folder.
+    waitForSync();
     sqlite3_finalize(readStmt_);
     sqlite3_finalize(writeStmt_);
     readStmt_ = nullptr;
@@ -405,26 +555,25 @@ void KeyValueStore::setBoolForKey(const std::string& key, bool value) {
 }
 
 void KeyValueStore::flushPending() {
+    logWorkerLines();
     if (!flushRequested_) return;
     flushRequested_ = false;
     if (inMemory_ || !db_) return;
-    // A full checkpoint syncs the WAL, copies it into the database file and syncs that: every
-    // committed set is then in the main file on disk.
-    Statement st(db_, "PRAGMA wal_checkpoint(FULL)");
-    int rc = st.ok() ? st.step() : st.prepareResult();
-    if (rc == SQLITE_ROW && sqlite3_column_int(st.get(), 0) != 0)
-        log("KeyValueStore: another process held the store; the flush is incomplete");
-    else if (rc != SQLITE_ROW)
-        log("KeyValueStore: flush failed (%s)", sqlite3_errmsg(db_));
+    if (!syncer_) syncer_ = std::make_unique<Syncer>();
+    syncer_->ask({filePath(), folder_, !dirSynced_});
+    dirSynced_ = true;
     ++syncCount_;
-    // SQLite syncs the file's contents, not the folder entry of a file it just created.
-    if (!dirSynced_) {
-        int fd = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY);
-        if (fd >= 0) {
-            dirSynced_ = ::fsync(fd) == 0;
-            ::close(fd);
-        }
-    }
+}
+
+void KeyValueStore::waitForSync() {
+    if (!syncer_) return;
+    syncer_->wait();
+    logWorkerLines();
+}
+
+void KeyValueStore::logWorkerLines() {
+    if (!syncer_) return;
+    for (const std::string& line : syncer_->takeLines()) logLine(line);
 }
 
 std::vector<KeyValueStore::Entry> KeyValueStore::entries() {

@@ -2,13 +2,15 @@
 //
 // A set is one small committed transaction, so killing the process loses nothing already set.
 // flush() asks for a durable sync; flushPending(), which the hosts call at the end of every tick,
-// does it once however many flushes that tick asked for. A corrupt file is moved aside (with its
-// -wal and -shm files) under a name with the time and a fresh store takes its place; a store that
-// is busy or cannot be written is left alone and the game runs on an in-memory store instead.
-// Main thread only.
+// hands it, once however many flushes that tick asked for, to a worker thread of the store's own,
+// so the frame never waits for the disk. A corrupt file is moved aside (with its -wal and -shm
+// files) under a name with the time and a fresh store takes its place; a store that is busy or
+// cannot be written is left alone and the game runs on an in-memory store instead.
+// Main thread only (the worker is the store's business).
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -52,8 +54,13 @@ public:
     void setBoolForKey(const std::string& key, bool value);
 
     void flush() { flushRequested_ = true; }
-    // Performs the requested sync, if any; cheap when nothing was asked.
+    // Hands the requested sync, if any, to the worker and returns at once. A sync asked while
+    // one runs is done by one more after it; syncs asked meanwhile share that one.
     void flushPending();
+    // Returns once every sync handed over so far is done: each set committed before the
+    // flushPending() that asked for it is then in the main file on disk. A flush asked and not
+    // yet handed over is not waited for.
+    void waitForSync();
 
     // Every key with its value, ordered by key (the headless runner's dump).
     std::vector<Entry> entries();
@@ -63,10 +70,12 @@ public:
 
     bool isInMemory() const { return inMemory_; }
     std::string filePath() const;
-    // Durable syncs performed so far.
+    // Durable syncs asked of the disk so far, counted as they are handed to the worker.
     uint64_t syncCount() const { return syncCount_; }
 
 private:
+    class Syncer;
+
     enum class OpenResult { Ok, Corrupt, Unusable };
 
     void open();
@@ -84,6 +93,8 @@ private:
     bool read(const std::string& key, Kind kind, int64_t& value);
     // The statement in `slot`, prepared on first use (sets and gets run many times a tick).
     sqlite3_stmt* cached(sqlite3_stmt*& slot, const char* sql);
+    // Logs what the worker had to say; the log belongs to this thread.
+    void logWorkerLines();
 
     std::string folder_;
     sqlite3* db_ = nullptr;
@@ -95,6 +106,8 @@ private:
     int lastError_ = 0;
     std::string corruptReason_;
     uint64_t syncCount_ = 0;
+    // Started by the first sync asked; an in-memory store never has one.
+    std::unique_ptr<Syncer> syncer_;
 };
 
 }  // namespace engine

@@ -213,6 +213,11 @@ int DesktopHost::run(const DesktopOptions& options, const std::string& assetRoot
             if (wait > 0.001) SDL_Delay(Uint32(wait * 1000));
         }
     }
+    // A player who quits has the last sync on disk before the process goes, with any flush the
+    // teardown asked for.
+    engine::KeyValueStore& store = engine::KeyValueStore::getInstance();
+    store.flushPending();
+    store.waitForSync();
     engine::Host::setCurrent(nullptr);
     engine::AudioEngine::setInstance(std::make_unique<engine::SilentAudioEngine>());
     device_.reset();
