@@ -1,0 +1,68 @@
+// What the end of a tick costs the frame thread when the tick asked for a durable sync: a few
+// sets (score labels landing), one flush, then flushPending() as the tick-end hook calls it.
+// Only flushPending() is timed, by the wall clock and by the frame thread's own CPU clock.
+// Argument: 1 lets the previous sync finish first (untimed), as when the ticks that ask are
+// further apart than a sync takes; 0 asks back to back, so the hand-over meets a running sync.
+#include <benchmark/benchmark.h>
+#include <time.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/store/KeyValueStore.h"
+#include "support/TestEnv.h"
+
+using engine::KeyValueStore;
+
+namespace {
+
+double threadSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
+double wallSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
+void BM_FlushPendingWithASync(benchmark::State& state) {
+    engine::setLogToStderr(false);
+    const std::string dir = testenv::makeTempDir("store-bench");
+    double cpu = 0;
+    double worst = 0;
+    {
+        KeyValueStore store(dir);
+        int round = 0;
+        for (auto _ : state) {
+            if (state.range(0) != 0) store.waitForSync();
+            for (int i = 0; i < 3; ++i)
+                store.setIntegerForKey("pass_score_" + std::to_string(i), ++round);
+            store.flush();
+            const double wall0 = wallSeconds();
+            const double cpu0 = threadSeconds();
+            store.flushPending();
+            const double cpu1 = threadSeconds();
+            const double wall = wallSeconds() - wall0;
+            state.SetIterationTime(wall);
+            cpu += cpu1 - cpu0;
+            if (wall > worst) worst = wall;
+        }
+    }
+    state.counters["thread_cpu_us"] = cpu * 1e6 / double(state.iterations());
+    state.counters["worst_wall_us"] = worst * 1e6;
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_FlushPendingWithASync)
+    ->Arg(1)
+    ->Arg(0)
+    ->Iterations(3000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
