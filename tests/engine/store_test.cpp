@@ -295,11 +295,13 @@ TEST_F(StoreTest, CorruptionWhileRunningIsCaughtAtTheNextOpen) {
     store.flush();
     store.flushPending();
     store.waitForSync();
-    // Another program scribbles over the header while the game runs. SQLite keeps working from
-    // its WAL copy of the first page, so the run goes on; the next start finds the damage.
+    // Another program scribbles over the table's page while the game runs; the run goes on, and
+    // the next start finds the damage. (Not the header page: the sync leaves a copy of it in the
+    // WAL, which covers such damage and writes the page back whole at the next checkpoint.)
+    constexpr std::streamoff kTablePage = 4096;
     {
         std::fstream f(path(), std::ios::in | std::ios::out | std::ios::binary);
-        f.seekp(0);
+        f.seekp(kTablePage);
         f << std::string(100, '\xff');
     }
     store.setIntegerForKey("count_magic", 0);
@@ -309,7 +311,7 @@ TEST_F(StoreTest, CorruptionWhileRunningIsCaughtAtTheNextOpen) {
     EXPECT_EQ(store.getIntegerForKey("count_bomb", 2), 2) << "a fresh store";
     const auto aside = filesStartingWith(dir_, std::string(KeyValueStore::kFileName) + ".corrupt-");
     ASSERT_FALSE(aside.empty());
-    EXPECT_EQ(readFile(aside[0]).substr(0, 100), std::string(100, '\xff'));
+    EXPECT_EQ(readFile(aside[0]).substr(kTablePage, 100), std::string(100, '\xff'));
     store.setIntegerForKey("count_magic", 0);
     store.reopen();
     EXPECT_EQ(store.getIntegerForKey("count_magic", 2), 0) << "the fresh file is persistent";

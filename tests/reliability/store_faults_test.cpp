@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -36,6 +37,9 @@ struct Faults {
     bool slowSyncs = false;  // xSync takes longer than the store's busy timeout, as on a slow flash
 };
 Faults gFaults;
+// The syncs asked by one thread (the store's worker runs beside it).
+std::atomic<std::thread::id> gCounted;
+std::atomic<int> gCountedSyncs = 0;
 
 struct ShimFile {
     sqlite3_file base;
@@ -64,6 +68,7 @@ int shimTruncate(sqlite3_file* f, sqlite3_int64 size) {
     return real(f)->pMethods->xTruncate(real(f), size);
 }
 int shimSync(sqlite3_file* f, int flags) {
+    if (std::this_thread::get_id() == gCounted) ++gCountedSyncs;
     if (gFaults.syncs) return SQLITE_IOERR_FSYNC;
     if (gFaults.slowSyncs) std::this_thread::sleep_for(std::chrono::milliseconds(150));
     return real(f)->pMethods->xSync(real(f), flags);
@@ -237,6 +242,27 @@ TEST(StoreFaults, ASlowSyncNeverHoldsUpTheSetsBehindIt) {
     }
     KeyValueStore again(dir);
     EXPECT_EQ(again.getIntegerForKey("gold", 0), 219);
+}
+
+// The first write after a finished checkpoint starts the WAL over and syncs its new header; the
+// worker does that write itself, so the game's own sets never wait for the disk.
+TEST(StoreFaults, TheGamesSetsNeverSyncTheDisk) {
+    installShim();
+    const std::string dir = testenv::makeTempDir("candybox-store-frame");
+    KeyValueStore store(dir);
+    store.setIntegerForKey("gold", 1);
+    gCounted = std::this_thread::get_id();
+    for (int round = 0; round < 3; ++round) {
+        store.flush();
+        store.flushPending();
+        store.waitForSync();
+        store.setIntegerForKey("gold", 10 + round);
+        store.setIntegerForKey("count_bomb", round);
+    }
+    EXPECT_EQ(gCountedSyncs, 0);
+    gCounted = std::thread::id();
+    store.reopen();
+    EXPECT_EQ(store.getIntegerForKey("gold", 0), 12);
 }
 
 // --- a folder without rights --------------------------------------------------------------

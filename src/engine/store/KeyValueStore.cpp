@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -111,6 +112,13 @@ Singleton& singleton() {
     return *s;
 }
 
+// How long a set waits for the writer lock, in milliseconds (about one per attempt). Another
+// process holding the file should cost a tick, not a hang; our own worker holds it through one
+// disk sync, which a slow flash may stretch past that, and giving up then would put the game on
+// the in-memory store for nothing.
+constexpr int kForeignHolderWaitMs = 100;
+constexpr int kOwnWorkerWaitMs = 5000;
+
 // --- the durable sync, on the worker ---------------------------------------------------------
 
 struct SyncJob {
@@ -155,10 +163,28 @@ int checkpoint(sqlite3* db) {
     }
 }
 
+// Once a checkpoint has reached the end of the WAL, the next write starts the WAL over, and the
+// first frame of a new WAL syncs the WAL's header: left to the main thread's next set, that is a
+// disk sync in the middle of a frame (0.1 ms here, far more on a phone's flash). A write that
+// changes nothing, the user version set to what it is, starts the WAL over here instead. It takes
+// the writer lock only if it is free; the main thread's busy handler waits for it while
+// `restarting` is up (see KeyValueStore::onBusy). Skipped, the main thread pays as before.
+void restartLog(sqlite3* db, std::atomic<bool>& restarting) {
+    restarting = true;
+    if (run(db, "BEGIN IMMEDIATE") == SQLITE_OK) {
+        std::string version;
+        bool same = run(db, "PRAGMA user_version", &version) == SQLITE_OK && !version.empty();
+        // The version is SQLite's own integer, read back in the same transaction.
+        if (same) same = run(db, ("PRAGMA user_version=" + version).c_str()) == SQLITE_OK;
+        run(db, same ? "COMMIT" : "ROLLBACK");
+    }
+    restarting = false;
+}
+
 // A connection of its own, opened for this one sync: SQLite connections are not shared between
 // threads, and holding none between syncs lets the main thread close, move aside or replace the
 // file once the worker is idle. Lines to log go into `lines`.
-void syncFile(const SyncJob& job, std::vector<std::string>& lines) {
+void syncFile(const SyncJob& job, std::vector<std::string>& lines, std::atomic<bool>& restarting) {
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(job.file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
     if (rc == SQLITE_OK) {
@@ -171,6 +197,7 @@ void syncFile(const SyncJob& job, std::vector<std::string>& lines) {
     // nothing at all.
     if (rc == SQLITE_OK) rc = run(db, "SELECT count(*) FROM sqlite_master");
     if (rc == SQLITE_OK) rc = checkpoint(db);
+    if (rc == SQLITE_OK) restartLog(db, restarting);
     if (rc == SQLITE_BUSY)
         lines.push_back("KeyValueStore: another process held the store; the flush is incomplete");
     else if (rc != SQLITE_OK)
@@ -221,6 +248,9 @@ public:
         return std::exchange(lines_, {});
     }
 
+    // Up while the worker holds the writer lock to start the WAL over.
+    bool restartingLog() const { return restarting_; }
+
 private:
     void work() {
         std::unique_lock<std::mutex> lock(mutex_);
@@ -232,7 +262,7 @@ private:
             running_ = true;
             lock.unlock();
             std::vector<std::string> lines;
-            syncFile(job, lines);
+            syncFile(job, lines, restarting_);
             lock.lock();
             running_ = false;
             for (std::string& l : lines) lines_.push_back(std::move(l));
@@ -245,6 +275,7 @@ private:
     std::optional<SyncJob> next_;
     bool running_ = false;
     bool stopping_ = false;
+    std::atomic<bool> restarting_ = false;
     std::vector<std::string> lines_;
     std::thread thread_;
 };
@@ -331,8 +362,7 @@ KeyValueStore::OpenResult KeyValueStore::tryOpenFile() {
     if (rc == SQLITE_OK) {
         // Closing must never write: a file found corrupt is moved aside exactly as it was.
         sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-        // Another process holding the file should cost a tick, not a hang.
-        sqlite3_busy_timeout(db_, 100);
+        sqlite3_busy_handler(db_, &KeyValueStore::onBusy, this);
         rc = prepareSchema();
     }
     if (rc == SQLITE_OK) return OpenResult::Ok;
@@ -563,6 +593,14 @@ void KeyValueStore::flushPending() {
     syncer_->ask({filePath(), folder_, !dirSynced_});
     dirSynced_ = true;
     ++syncCount_;
+}
+
+int KeyValueStore::onBusy(void* self, int attempts) {
+    const auto* store = static_cast<const KeyValueStore*>(self);
+    const bool ownWorker = store->syncer_ && store->syncer_->restartingLog();
+    if (attempts >= (ownWorker ? kOwnWorkerWaitMs : kForeignHolderWaitMs)) return 0;
+    sqlite3_sleep(1);
+    return 1;
 }
 
 void KeyValueStore::waitForSync() {

@@ -93,6 +93,9 @@ private:
     bool read(const std::string& key, Kind kind, int64_t& value);
     // The statement in `slot`, prepared on first use (sets and gets run many times a tick).
     sqlite3_stmt* cached(sqlite3_stmt*& slot, const char* sql);
+    // SQLite's busy handler for the main connection: how long a set waits for the writer lock
+    // depends on who holds it, another process or the store's own worker.
+    static int onBusy(void* store, int attempts);
     // Logs what the worker had to say; the log belongs to this thread.
     void logWorkerLines();
 
