@@ -82,8 +82,11 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
     if (auto* t = dynamic_cast<EventListenerTouchOneByOne*>(listener)) t->claimed_.clear();
     auto bucket = byId_.find(listener->getListenerId());
     if (bucket == byId_.end()) return;
-    count_ -= std::erase_if(bucket->second,
-                            [&](const RefPtr<EventListener>& l) { return l.get() == listener; });
+    // Registered once, so listed once.
+    auto it = std::find(bucket->second.begin(), bucket->second.end(), keep);
+    if (it == bucket->second.end()) return;
+    bucket->second.erase(it);
+    --count_;
 }
 
 void EventDispatcher::removeEventListenersForTarget(Node* node) {

@@ -216,20 +216,24 @@ void PhysicsWorld::detachBox2dBody(PhysicsBody* body) {
 void PhysicsWorld::separateAll(PhysicsBody* body) {
     if (contacts_.empty() || !body->b2_) return;
     // The body's own contact list, not every reported pair: a pop of thirty pieces looks at
-    // thirty short lists.
-    std::vector<PhysicsContact> ended;
-    ended.reserve(8);  // a piece in a heap touches about six others
+    // thirty short lists. They wait on a stack of the world's own, since a handler may take
+    // another body out and report its contacts on top of these.
+    const std::size_t first = separating_.size();
     for (b2ContactEdge* e = body->b2_->GetContactList(); e; e = e->next) {
         auto it = contacts_.find(e->contact);
         if (it == contacts_.end()) continue;
-        ended.push_back(it->second);
+        separating_.push_back(it->second);
         contacts_.erase(it);
     }
-    if (ended.empty()) return;
+    if (separating_.size() == first) return;
     // One roll call for all of them, as a step takes one for all of its contacts.
     withRollCall([&] {
-        for (PhysicsContact& contact : ended) notify(contact, PhysicsContact::EventCode::Separate);
+        for (std::size_t i = first; i < separating_.size(); ++i) {
+            PhysicsContact contact = separating_[i];
+            notify(contact, PhysicsContact::EventCode::Separate);
+        }
     });
+    separating_.erase(separating_.begin() + std::ptrdiff_t(first), separating_.end());
 }
 
 void PhysicsWorld::refreshAfterStep(PhysicsBody* body) {

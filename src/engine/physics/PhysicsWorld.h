@@ -81,6 +81,8 @@ private:
     std::vector<b2Body*> pendingDestroy_;
     // Only pairs that asked to be reported are here.
     std::unordered_map<b2Contact*, PhysicsContact> contacts_;
+    // Contacts of leaving bodies waiting to be reported as separated (see separateAll).
+    std::vector<PhysicsContact> separating_;
     // The contact listeners that hear this step (or this body's leaving), in the dispatcher's
     // order; held while rollCallHeld_.
     std::vector<RefPtr<EventListenerPhysicsContact>> listeners_;
