@@ -229,12 +229,24 @@ private:
     std::mt19937 rng_{7};
 };
 
-// A new world meets all of its contacts in its first step, which the game's world, long in
-// play, does not; so the copy takes one step before it is timed.
-std::vector<b2Body*> copyInto(BareBox& box, const std::vector<engine::RefPtr<Candy>>& pieces) {
-    std::vector<b2Body*> bodies;
+// Where the game's pieces are and how they move, for the baseline to start from.
+struct PieceState {
+    engine::Vec2 position, velocity;
+};
+
+std::vector<PieceState> snapshot(const std::vector<engine::RefPtr<Candy>>& pieces) {
+    std::vector<PieceState> out;
     for (const auto& c : pieces)
-        bodies.push_back(box.addPiece(c->getPosition(), c->getPhysicsBody()->getVelocity()));
+        out.push_back({c->getPosition(), c->getPhysicsBody()->getVelocity()});
+    return out;
+}
+
+// A new world meets all of its contacts in its first step, which the game's world, long in
+// play, does not; so the copy takes one step before it is timed (which also finds its memory
+// as warm as the game finds its own, a tick after the last).
+std::vector<b2Body*> copyInto(BareBox& box, const std::vector<PieceState>& pieces) {
+    std::vector<b2Body*> bodies;
+    for (const PieceState& p : pieces) bodies.push_back(box.addPiece(p.position, p.velocity));
     box.step();
     return bodies;
 }
@@ -268,7 +280,7 @@ void BM_FullEndlessBox(benchmark::State& state) {
         layer->setiGameState(LayerGame::kStatePlaying);
 
         BareBox bare;
-        copyInto(bare, m->getVectorCandys());
+        copyInto(bare, snapshot(m->getVectorCandys()));
         std::vector<double> base;
         for (int i = 0; i < 600; ++i) {
             double t0 = cpuMs();
@@ -324,15 +336,14 @@ PopRun runThirtyPop(bool recorded) {
     for (int i = 0; i < 60; ++i) timedGameTick(list);
 
     // The baseline starts from the same heap, loses the same 30 and gains what drops in, in
-    // the same tick.
+    // the same tick; it is built after the game's ticks, just before its own.
     std::vector<engine::RefPtr<Candy>> before = m->getVectorCandys();
-    BareBox bare;
-    std::vector<b2Body*> bareBodies = copyInto(bare, before);
-    std::vector<b2Body*> poppedBodies;
+    const std::vector<PieceState> heap = snapshot(before);
+    std::vector<std::size_t> poppedIndices;
     std::vector<engine::Vec2> popped;
     for (std::size_t i = 0; i < before.size(); ++i) {
         if (before[i]->getiType() != 0) continue;
-        poppedBodies.push_back(bareBodies[i]);
+        poppedIndices.push_back(i);
         popped.push_back(before[i]->getPosition());
     }
     engine::Director::getInstance().queueTouchBegan(1, before[0]->getPosition());
@@ -346,11 +357,20 @@ PopRun runThirtyPop(bool recorded) {
         run.game.push_back(timedGameTick(list));
         if (record) CALLGRIND_STOP_INSTRUMENTATION;
     };
+    // The new pieces are taken where they are born, after the pop and before the step (the
+    // scheduler runs between the two), so the baseline's copies meet the same overlaps.
+    std::vector<std::pair<Candy*, engine::Vec2>> bornAt;
+    int owner = 0;
+    engine::Director::getInstance().getScheduler()->schedule(
+        [&](float) {
+            for (const auto& c : m->getVectorCandys())
+                bornAt.emplace_back(c.get(), c->getPosition());
+        },
+        &owner, nullptr, 1, false, "born");
     gameTick(0);
     std::vector<engine::Vec2> dropped;
-    for (const auto& c : m->getVectorCandys())
-        if (std::find(before.begin(), before.end(), c) == before.end())
-            dropped.push_back(c->getPosition());
+    for (const auto& [c, at] : bornAt)
+        if (std::find(before.begin(), before.end(), c) == before.end()) dropped.push_back(at);
     for (int i = 1; i <= 90; ++i) {
         gameTick(i);
         run.peakParticles = std::max(run.peakParticles, liveParticles(m->getLayer()));
@@ -358,6 +378,10 @@ PopRun runThirtyPop(bool recorded) {
     run.popped = int(popped.size());
     run.dropped = int(dropped.size());
 
+    BareBox bare;
+    const std::vector<b2Body*> bareBodies = copyInto(bare, heap);
+    std::vector<b2Body*> poppedBodies;
+    for (std::size_t i : poppedIndices) poppedBodies.push_back(bareBodies[i]);
     BareParticles particles;
     for (int i = 0; i < 91; ++i) {
         const bool record = i == recordedTick && bareRecorded;
