@@ -63,6 +63,37 @@ BENCHMARK(BM_FlushPendingWithASync)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
+// The first set after a sync has finished: the write that starts the WAL over syncs the WAL's new
+// header, and that is the frame thread's to pay unless the worker has done it.
+void BM_FirstSetAfterASync(benchmark::State& state) {
+    engine::setLogToStderr(false);
+    const std::string dir = testenv::makeTempDir("store-bench");
+    double cpu = 0;
+    double worst = 0;
+    {
+        KeyValueStore store(dir);
+        int round = 0;
+        for (auto _ : state) {
+            store.setIntegerForKey("pass_score_0", ++round);
+            store.flush();
+            store.flushPending();
+            store.waitForSync();
+            const double wall0 = wallSeconds();
+            const double cpu0 = threadSeconds();
+            store.setIntegerForKey("pass_score_1", round);
+            const double cpu1 = threadSeconds();
+            const double wall = wallSeconds() - wall0;
+            state.SetIterationTime(wall);
+            cpu += cpu1 - cpu0;
+            if (wall > worst) worst = wall;
+        }
+    }
+    state.counters["thread_cpu_us"] = cpu * 1e6 / double(state.iterations());
+    state.counters["worst_wall_us"] = worst * 1e6;
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_FirstSetAfterASync)->Iterations(1000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();
