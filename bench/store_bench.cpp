@@ -29,22 +29,21 @@ double wallSeconds() {
     return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
 }
 
-void BM_FlushPendingWithASync(benchmark::State& state) {
+// Runs `prepare` untimed and `timed` timed once per iteration, on a store of its own, and reports
+// the timed part's mean thread CPU time and worst wall time beside the wall time per iteration.
+template <class Prepare, class Timed>
+void timeOnStore(benchmark::State& state, Prepare prepare, Timed timed) {
     engine::setLogToStderr(false);
     const std::string dir = testenv::makeTempDir("store-bench");
     double cpu = 0;
     double worst = 0;
     {
         KeyValueStore store(dir);
-        int round = 0;
         for (auto _ : state) {
-            if (state.range(0) != 0) store.waitForSync();
-            for (int i = 0; i < 3; ++i)
-                store.setIntegerForKey("pass_score_" + std::to_string(i), ++round);
-            store.flush();
+            prepare(store);
             const double wall0 = wallSeconds();
             const double cpu0 = threadSeconds();
-            store.flushPending();
+            timed(store);
             const double cpu1 = threadSeconds();
             const double wall = wallSeconds() - wall0;
             state.SetIterationTime(wall);
@@ -56,6 +55,19 @@ void BM_FlushPendingWithASync(benchmark::State& state) {
     state.counters["worst_wall_us"] = worst * 1e6;
     std::filesystem::remove_all(dir);
 }
+
+void BM_FlushPendingWithASync(benchmark::State& state) {
+    int round = 0;
+    timeOnStore(
+        state,
+        [&](KeyValueStore& store) {
+            if (state.range(0) != 0) store.waitForSync();
+            for (int i = 0; i < 3; ++i)
+                store.setIntegerForKey("pass_score_" + std::to_string(i), ++round);
+            store.flush();
+        },
+        [](KeyValueStore& store) { store.flushPending(); });
+}
 BENCHMARK(BM_FlushPendingWithASync)
     ->Arg(1)
     ->Arg(0)
@@ -66,31 +78,16 @@ BENCHMARK(BM_FlushPendingWithASync)
 // The first set after a sync has finished: the write that starts the WAL over syncs the WAL's new
 // header, and that is the frame thread's to pay unless the worker has done it.
 void BM_FirstSetAfterASync(benchmark::State& state) {
-    engine::setLogToStderr(false);
-    const std::string dir = testenv::makeTempDir("store-bench");
-    double cpu = 0;
-    double worst = 0;
-    {
-        KeyValueStore store(dir);
-        int round = 0;
-        for (auto _ : state) {
+    int round = 0;
+    timeOnStore(
+        state,
+        [&](KeyValueStore& store) {
             store.setIntegerForKey("pass_score_0", ++round);
             store.flush();
             store.flushPending();
             store.waitForSync();
-            const double wall0 = wallSeconds();
-            const double cpu0 = threadSeconds();
-            store.setIntegerForKey("pass_score_1", round);
-            const double cpu1 = threadSeconds();
-            const double wall = wallSeconds() - wall0;
-            state.SetIterationTime(wall);
-            cpu += cpu1 - cpu0;
-            if (wall > worst) worst = wall;
-        }
-    }
-    state.counters["thread_cpu_us"] = cpu * 1e6 / double(state.iterations());
-    state.counters["worst_wall_us"] = worst * 1e6;
-    std::filesystem::remove_all(dir);
+        },
+        [&](KeyValueStore& store) { store.setIntegerForKey("pass_score_1", round); });
 }
 BENCHMARK(BM_FirstSetAfterASync)->Iterations(1000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
