@@ -149,7 +149,8 @@ void EventDispatcher::sortForDispatch(Listeners& list) {
 // Numbers the marked nodes under `root` in the order they are drawn: negative z children, the
 // node, the others, the order the picture is painted in. Invisible nodes count too: their
 // listeners are asked as though they were drawn. One walk, no allocation.
-void EventDispatcher::placeInDrawOrder(const Node* root, std::vector<std::size_t>& places, std::size_t& next) {
+void EventDispatcher::placeInDrawOrder(const Node* root, std::vector<std::size_t>& places,
+                                       std::size_t& next) {
     const auto& kids = root->getChildren();
     std::size_t i = 0;
     for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i)
