@@ -46,11 +46,6 @@ float LiquidRipple::sway(float rest, float phase) const {
     return rest + amplitude_ * std::sin(phase + rest * 0.01f);
 }
 
-Vec2 LiquidRipple::displaced(Vec2 rest, float t) const {
-    const float phase = phaseAt(t);
-    return {sway(rest.x, phase), sway(rest.y, phase)};
-}
-
 void LiquidRipple::update(float t) {
     if (!grid_ || !target_ || !grid_->hasGrid()) return;
     // A vertex's x sways with its column and its y with its row, so one sine per column and one

@@ -26,9 +26,6 @@ public:
     void update(float t) override;
     LiquidRipple* clone() const override;
 
-    // Where the ripple puts a vertex at rest `rest` at fraction t.
-    Vec2 displaced(Vec2 rest, float t) const;
-
 private:
     float phaseAt(float t) const;
     // Where one coordinate at rest goes at that phase.
