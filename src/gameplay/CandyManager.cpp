@@ -127,6 +127,17 @@ void CandyManager::popCandyFromVector(Candy* piece) {
     if (it != vectorCandys.end()) vectorCandys.erase(it);
 }
 
+void CandyManager::popCandysFromVector(const std::vector<engine::RefPtr<Candy>>& pieces) {
+    // One pass over the box for the whole group, not one search per piece.
+    std::vector<const Candy*> leaving;
+    leaving.reserve(pieces.size());
+    for (const auto& p : pieces) leaving.push_back(p.get());
+    std::sort(leaving.begin(), leaving.end());
+    std::erase_if(vectorCandys, [&](const engine::RefPtr<Candy>& c) {
+        return std::binary_search(leaving.begin(), leaving.end(), c.get());
+    });
+}
+
 void CandyManager::pushCandyGroupToVector(Candy* piece) {
     vectorCandysGroup.emplace_back(piece);
 }
@@ -220,10 +231,10 @@ void CandyManager::bombCandysGroup() {
     group.swap(vectorCandysGroup);
     int n = int(group.size());
     DLog::d("pop group", n);
+    popCandysFromVector(group);
     for (const auto& p : group) {
         unsigned type = p->getiType();
         engine::Vec2 at = p->getPosition();
-        popCandyFromVector(p.get());
         p->bomb();
         addEffectParticleBomb(int(type), at);
         flyScoreToTotal(int(p->getiScore()), at);

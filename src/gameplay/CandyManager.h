@@ -60,6 +60,7 @@ public:
     int sizeOfVectorCandysGroup() const { return int(vectorCandysGroup.size()); }
     void pushCandyToVector(Candy* piece);
     void popCandyFromVector(Candy* piece);
+    void popCandysFromVector(const std::vector<engine::RefPtr<Candy>>& pieces);
     void pushCandyGroupToVector(Candy* piece);
     const std::vector<engine::RefPtr<Candy>>& getVectorCandys() const { return vectorCandys; }
     bool holds(const Candy* piece) const;
