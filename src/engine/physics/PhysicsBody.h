@@ -1,6 +1,7 @@
 // Physics: a rigid body that rides on a node. See PhysicsWorld.h for what the folder owns.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -130,6 +131,7 @@ private:
 
     Node* node_ = nullptr;
     PhysicsWorld* world_ = nullptr;
+    std::size_t worldIndex_ = 0;  // where the world lists it, while in one
     b2Body* b2_ = nullptr;
 };
 

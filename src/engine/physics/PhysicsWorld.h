@@ -5,13 +5,12 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/physics/ContactTable.h"
 #include "engine/physics/PhysicsContact.h"
 
 class b2World;
@@ -66,25 +65,39 @@ private:
     // Reports the contacts the body had begun as separated, before it leaves.
     void separateAll(PhysicsBody* body);
     bool notify(PhysicsContact& contact, PhysicsContact::EventCode code);
-    // Runs `work` with the contact listeners asked once, up front, for every contact it reports.
-    void withRollCall(const std::function<void()>& work);
     void refreshAfterStep(PhysicsBody* body);
+
+    // While it lives, the contact listeners are asked once, up front, for every contact the world
+    // reports. Nested (a handler removing a body mid-step) it keeps the roll call already held.
+    class RollCallHold {
+    public:
+        explicit RollCallHold(PhysicsWorld& world);
+        ~RollCallHold();
+        RollCallHold(const RollCallHold&) = delete;
+        RollCallHold& operator=(const RollCallHold&) = delete;
+
+    private:
+        PhysicsWorld& world_;
+        bool taken_ = false;
+    };
 
     std::unique_ptr<Callbacks> callbacks_;
     std::unique_ptr<b2World> world_;
     Vec2 gravity_{0, -980};
     bool paused_ = false;
+    // Each body knows its place here (PhysicsBody::worldIndex_).
     std::vector<RefPtr<PhysicsBody>> bodies_;
     // Changes asked for during a step, made when it ends.
     std::vector<RefPtr<PhysicsBody>> pendingCreate_;
     std::vector<RefPtr<PhysicsBody>> pendingRefresh_;
     std::vector<b2Body*> pendingDestroy_;
     // Only pairs that asked to be reported are here.
-    std::unordered_map<b2Contact*, PhysicsContact> contacts_;
+    ContactTable contacts_;
     // Contacts of leaving bodies waiting to be reported as separated (see separateAll).
     std::vector<PhysicsContact> separating_;
     // The contact listeners that hear this step (or this body's leaving), in the dispatcher's
-    // order; held while rollCallHeld_.
+    // order; held while rollCallHeld_ (see RollCallHold). Its buffer is kept from one roll call
+    // to the next.
     std::vector<RefPtr<EventListenerPhysicsContact>> listeners_;
     bool rollCallHeld_ = false;
 };
