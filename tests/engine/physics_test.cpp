@@ -2,8 +2,11 @@
 // holds the pieces, contacts, and bodies riding on nodes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
+#include <set>
+#include <unordered_map>
 #include <vector>
 
 #include <box2d/b2_body.h>
@@ -11,6 +14,7 @@
 #include "engine/Director.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/event/EventDispatcher.h"
+#include "engine/physics/ContactTable.h"
 #include "engine/physics/EventListenerPhysicsContact.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -572,4 +576,123 @@ TEST(PhysicsBodyTest, BodyKeepsItsStateWhenItsWorldGoes) {
     EXPECT_EQ(ball->getWorld(), nullptr);
     EXPECT_LT(ball->getPosition().y, 450);
     EXPECT_NEAR(ball->getVelocity().y, -980 * 30 * kDt, 0.05f);
+}
+
+// The table never reads through its keys, so addresses in a buffer stand in for Box2D's
+// contacts. A random run of inserts and takes, filling the table well past its first size and
+// draining it again, must agree with a plain map at every step; a take from the middle of a run
+// of neighbours is what a wrong shift back would lose.
+TEST(ContactTableTest, AgreesWithAPlainMapThroughInsertsAndTakes) {
+    constexpr int kKeys = 1500;
+    std::vector<char> contacts(kKeys * 64), bodies(kKeys);
+    auto key = [&](int i) { return reinterpret_cast<const b2Contact*>(&contacts[i * 64]); };
+    auto body = [&](int i) { return reinterpret_cast<PhysicsBody*>(&bodies[i]); };
+
+    ContactTable table;
+    std::unordered_map<const b2Contact*, PhysicsBody*> model;
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> pick(0, kKeys - 1);
+    for (int op = 0; op < 40000; ++op) {
+        const int i = pick(rng);
+        // Mostly inserts in the first half, mostly takes in the second.
+        const bool filling = op < 20000;
+        if ((rng() % 4 != 0) == filling) {
+            auto [entry, fresh] =
+                table.insert(key(i), PhysicsContact(body(i), nullptr, nullptr, nullptr));
+            ASSERT_EQ(fresh, model.emplace(key(i), body(i)).second) << "op " << op;
+            ASSERT_EQ(entry->getBodyA(), body(i));
+        } else {
+            std::optional<PhysicsContact> taken = table.take(key(i));
+            ASSERT_EQ(taken.has_value(), model.erase(key(i)) == 1) << "op " << op;
+            if (taken) {
+                ASSERT_EQ(taken->getBodyA(), body(i));
+            }
+        }
+        ASSERT_EQ(table.size(), model.size());
+        if (op % 500 == 0) {
+            for (int k = 0; k < kKeys; ++k) {
+                PhysicsContact* found = table.find(key(k));
+                ASSERT_EQ(found != nullptr, model.count(key(k)) == 1) << "key " << k;
+                if (found) {
+                    ASSERT_EQ(found->getBodyA(), body(k));
+                }
+            }
+        }
+    }
+    for (auto [k, b] : model) ASSERT_EQ(table.take(k)->getBodyA(), b);
+    EXPECT_TRUE(table.empty());
+    EXPECT_EQ(table.find(key(0)), nullptr);
+}
+
+// A world lists each body once, whatever order they leave in, and keeps stepping the rest.
+TEST(PhysicsWorldTest, BodiesLeaveInAnyOrder) {
+    RefPtr<PhysicsWorld> world = PhysicsWorld::create();
+    RefPtr<PhysicsWorld> other = PhysicsWorld::create();
+    std::vector<RefPtr<PhysicsBody>> balls;
+    for (int i = 0; i < 12; ++i) {
+        balls.emplace_back(PhysicsBody::createCircle(10));
+        balls.back()->setPosition({60.0f * i, 500});
+        world->addBody(balls.back().get());
+    }
+    std::set<PhysicsBody*> expected;
+    for (auto& b : balls) expected.insert(b.get());
+    auto listed = [&] {
+        std::set<PhysicsBody*> out;
+        for (const auto& b : world->getBodies()) out.insert(b.get());
+        EXPECT_EQ(out.size(), world->getBodyCount()) << "a body listed twice";
+        return out;
+    };
+    std::mt19937 rng(3);
+    for (int round = 0; round < 60; ++round) {
+        PhysicsBody* b = balls[rng() % balls.size()].get();
+        if (round % 7 == 0) {
+            other->addBody(b);  // straight from one world to the other
+            EXPECT_EQ(b->getWorld(), other.get());
+            other->removeBody(b);
+            expected.erase(b);
+        } else if (expected.count(b)) {
+            world->removeBody(b);
+            expected.erase(b);
+        } else {
+            world->addBody(b);
+            expected.insert(b);
+        }
+        ASSERT_EQ(listed(), expected) << "round " << round;
+        world->step(kDt);
+        for (auto& ball : balls) {
+            EXPECT_EQ(ball->getWorld() == world.get(), expected.count(ball.get()) == 1);
+        }
+    }
+    while (!expected.empty()) {
+        world->removeBody(*expected.begin());
+        expected.erase(expected.begin());
+        ASSERT_EQ(listed(), expected);
+    }
+    AutoreleasePool::instance().drain();
+}
+
+// The world holds the step's roll call only for the step: a listener that takes itself out in its
+// first handler hears nothing more, the world keeps no reference to it afterwards, and a body
+// leaving later is reported to the listeners still registered.
+TEST_F(StageWorld, ListenerThatLeavesInItsHandlerIsLetGo) {
+    std::vector<Call> stays, leaves;
+    record(stays);
+    EventListenerPhysicsContact* quitter = record(leaves);
+    quitter->onContactBegin = [&](PhysicsContact& c) {
+        leaves.push_back({c.getEventCode(), c.getNodeA(), c.getNodeB()});
+        dispatcher().removeEventListener(quitter);
+        return true;
+    };
+    addPiece({360, 162 + kPieceRadius});
+    Node* high = addPiece({360, 400});
+    ticks(60);
+    ASSERT_EQ(leaves.size(), 1u);
+    EXPECT_EQ(leaves[0].code, Code::Begin);
+    EXPECT_EQ(quitter->getReferenceCount(), 1u) << "only the test's own reference is left";
+    ASSERT_FALSE(stays.empty());
+    stays.clear();
+    high->removeFromParent();
+    ASSERT_EQ(stays.size(), 1u);
+    EXPECT_EQ(stays[0].code, Code::Separate);
+    EXPECT_EQ(leaves.size(), 1u);
 }
