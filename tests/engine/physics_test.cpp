@@ -696,3 +696,28 @@ TEST_F(StageWorld, ListenerThatLeavesInItsHandlerIsLetGo) {
     EXPECT_EQ(stays[0].code, Code::Separate);
     EXPECT_EQ(leaves.size(), 1u);
 }
+
+// A scene that carries a body of its own falls while the pieces in it hold still. A piece placed
+// after the scene has moved must end the tick exactly over its body, even though a sibling placed
+// before the scene moved shares its parent.
+TEST_F(StageWorld, PieceInAMovingSceneStaysOverItsBody) {
+    auto still = [&](Vec2 at) {
+        Node* n = addPiece(at);
+        n->getPhysicsBody()->setGravityEnable(false);
+        n->getPhysicsBody()->setCategoryBitmask(0);  // nothing bumps it
+        return n;
+    };
+    still({200, 600});  // the world places this one before the scene
+    scene->setPhysicsBody(PhysicsBody::createCircle(10));
+    scene->getPhysicsBody()->setCategoryBitmask(0);
+    Node* after = still({400, 600});
+    for (int i = 0; i < 40; ++i) {
+        ticks(1);
+        Vec2 body = after->getPhysicsBody()->getPosition();
+        Vec2 node = scene->convertToWorldSpace(after->getPosition());
+        ASSERT_NEAR(node.x, body.x, 1e-3f) << "tick " << i;
+        ASSERT_NEAR(node.y, body.y, 1e-3f) << "tick " << i;
+    }
+    EXPECT_LT(scene->getPositionY(), -100);  // it did fall
+    EXPECT_EQ(after->getPhysicsBody()->getPosition(), Vec2(400, 600));
+}

@@ -258,11 +258,12 @@ void PhysicsWorld::applyPending() {
 }
 
 void PhysicsWorld::syncNodes() {
+    nodelink::NodePlacer placer;
     for (const RefPtr<PhysicsBody>& body : bodies_) {
         b2Body* b = body->b2_;
         if (!body->node_ || !b || b->GetType() == b2_staticBody) continue;
-        nodelink::placeNode(body->node_, b2units::toUnits(b->GetPosition()),
-                            b2units::toDegrees(b->GetAngle()));
+        placer.place(body->node_, b2units::toUnits(b->GetPosition()),
+                     b2units::toDegrees(b->GetAngle()));
     }
 }
 
