@@ -46,11 +46,16 @@ PhysicsWorld::RollCallHold::~RollCallHold() {
 }
 
 bool PhysicsWorld::notify(PhysicsContact& contact, PhysicsContact::EventCode code) {
-    contact.code_ = code;
+    if (rollCallHeld_) return tell(listeners_, contact, code);
     // Outside a step or a body's leaving the listeners are asked afresh.
     Listeners fresh;
-    if (!rollCallHeld_) rollCall(fresh);
-    const auto& listeners = rollCallHeld_ ? listeners_ : fresh;
+    rollCall(fresh);
+    return tell(fresh, contact, code);
+}
+
+bool PhysicsWorld::tell(const Listeners& listeners, PhysicsContact& contact,
+                        PhysicsContact::EventCode code) {
+    contact.code_ = code;
     bool accepted = true;
     for (const auto& l : listeners) {
         if (!stillHears(*l)) continue;

@@ -24,16 +24,6 @@ std::pair<PhysicsContact*, bool> ContactTable::insert(const b2Contact* key,
     return {&slot.value, true};
 }
 
-std::optional<PhysicsContact> ContactTable::take(const b2Contact* key) {
-    if (size_ == 0) return std::nullopt;
-    const std::size_t slot = probe(key);
-    if (!slots_[slot].key) return std::nullopt;
-    PhysicsContact value = slots_[slot].value;
-    vacate(slot);
-    --size_;
-    return value;
-}
-
 void ContactTable::vacate(std::size_t hole) {
     // Backward shift instead of tombstones: every later entry of the same run whose probe passes
     // the hole moves into it, so a probe can still stop at the first free slot.
@@ -46,6 +36,7 @@ void ContactTable::vacate(std::size_t hole) {
         }
     }
     slots_[hole].key = nullptr;
+    --size_;
 }
 
 void ContactTable::grow() {

@@ -28,7 +28,14 @@ public:
     // Adds `value` for `key` unless the key has an entry already; the entry, and whether it is new.
     std::pair<PhysicsContact*, bool> insert(const b2Contact* key, const PhysicsContact& value);
     // Removes the entry of `key` and hands it back; nothing when there was none.
-    std::optional<PhysicsContact> take(const b2Contact* key);
+    std::optional<PhysicsContact> take(const b2Contact* key) {
+        if (size_ == 0) return std::nullopt;
+        const std::size_t slot = probe(key);
+        if (!slots_[slot].key) return std::nullopt;
+        PhysicsContact value = slots_[slot].value;
+        vacate(slot);
+        return value;
+    }
     void clear();
 
     bool empty() const { return size_ == 0; }
@@ -54,6 +61,7 @@ private:
         return i;
     }
     void grow();
+    // Frees the slot and counts the entry out.
     void vacate(std::size_t slot);
 
     std::vector<Slot> slots_;  // a power of two in size, or empty

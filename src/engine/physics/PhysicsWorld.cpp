@@ -170,7 +170,7 @@ void PhysicsWorld::createBox2dBody(PhysicsBody* body) {
     b2Body* b = world_->CreateBody(&def);
     body->b2_ = b;
 
-    for (const PhysicsBody::Shape& s : body->shapes_) {
+    for (const PhysicsBody::Shape& s : body->shapes()) {
         b2CircleShape circle;
         b2PolygonShape box;
         b2FixtureDef fd;

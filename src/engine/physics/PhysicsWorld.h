@@ -64,7 +64,10 @@ private:
     void syncNodes();
     // Reports the contacts the body had begun as separated, before it leaves.
     void separateAll(PhysicsBody* body);
+    // Runs the handlers of the listeners that hear; false when one turned the contact down.
     bool notify(PhysicsContact& contact, PhysicsContact::EventCode code);
+    static bool tell(const std::vector<RefPtr<EventListenerPhysicsContact>>& listeners,
+                     PhysicsContact& contact, PhysicsContact::EventCode code);
     void refreshAfterStep(PhysicsBody* body);
 
     // While it lives, the contact listeners are asked once, up front, for every contact the world
