@@ -721,3 +721,38 @@ TEST_F(StageWorld, PieceInAMovingSceneStaysOverItsBody) {
     EXPECT_LT(scene->getPositionY(), -100);  // it did fall
     EXPECT_EQ(after->getPhysicsBody()->getPosition(), Vec2(400, 600));
 }
+
+// Game code may hold one roll call around many bodies leaving at once. The listeners asked at its
+// start hear every separation but one removed meanwhile hears nothing more; one added meanwhile
+// hears from the next roll call on.
+TEST_F(StageWorld, OneRollCallCanCoverManyBodiesLeaving) {
+    std::vector<Call> early, late, gone;
+    record(early);
+    EventListenerPhysicsContact* leaving = record(gone);
+    Node* bottom = addPiece({360, 162 + kPieceRadius});
+    Node* middle = addPiece({360, 400});
+    Node* top = addPiece({360, 600});
+    Node* side = addPiece({100, 162 + kPieceRadius});
+    Node* onSide = addPiece({100, 400});
+    ticks(90);  // two stacks at rest
+    early.clear();
+    gone.clear();
+    {
+        PhysicsWorld::RollCallHold hold(*world);
+        record(late);
+        top->removeFromParent();  // touches the middle one
+        dispatcher().removeEventListener(leaving);
+        middle->removeFromParent();  // touches the bottom one
+    }
+    ASSERT_EQ(early.size(), 2u);
+    EXPECT_EQ(early[0].code, Code::Separate);
+    EXPECT_EQ(early[1].code, Code::Separate);
+    EXPECT_TRUE(early[1].a == bottom || early[1].b == bottom);
+    ASSERT_EQ(gone.size(), 1u);
+    EXPECT_TRUE(late.empty());
+    onSide->removeFromParent();  // a roll call of its own: the late listener is in it
+    ASSERT_EQ(late.size(), 1u);
+    EXPECT_TRUE(late[0].a == side || late[0].b == side);
+    EXPECT_EQ(early.size(), 3u);
+    EXPECT_EQ(gone.size(), 1u);
+}

@@ -47,6 +47,23 @@ public:
 
     b2World* box2dWorld() const { return world_.get(); }
 
+    // While it lives, the contact listeners are asked once, up front, for every contact the world
+    // reports, as they are for a whole step; a listener added meanwhile hears from the next roll
+    // call on, one removed or disabled hears nothing more. The world holds one around each step
+    // and each body's leaving; game code that takes many bodies out at once may hold one around
+    // them all. Nested it keeps the roll call already held.
+    class RollCallHold {
+    public:
+        explicit RollCallHold(PhysicsWorld& world);
+        ~RollCallHold();
+        RollCallHold(const RollCallHold&) = delete;
+        RollCallHold& operator=(const RollCallHold&) = delete;
+
+    private:
+        PhysicsWorld& world_;
+        bool taken_ = false;
+    };
+
 protected:
     PhysicsWorld();
     ~PhysicsWorld() override;
@@ -69,20 +86,6 @@ private:
     static bool tell(const std::vector<RefPtr<EventListenerPhysicsContact>>& listeners,
                      PhysicsContact& contact, PhysicsContact::EventCode code);
     void refreshAfterStep(PhysicsBody* body);
-
-    // While it lives, the contact listeners are asked once, up front, for every contact the world
-    // reports. Nested (a handler removing a body mid-step) it keeps the roll call already held.
-    class RollCallHold {
-    public:
-        explicit RollCallHold(PhysicsWorld& world);
-        ~RollCallHold();
-        RollCallHold(const RollCallHold&) = delete;
-        RollCallHold& operator=(const RollCallHold&) = delete;
-
-    private:
-        PhysicsWorld& world_;
-        bool taken_ = false;
-    };
 
     std::unique_ptr<Callbacks> callbacks_;
     std::unique_ptr<b2World> world_;
