@@ -2,8 +2,11 @@
 // holds the pieces, contacts, and bodies riding on nodes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
+#include <set>
+#include <unordered_map>
 #include <vector>
 
 #include <box2d/b2_body.h>
@@ -11,6 +14,7 @@
 #include "engine/Director.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/event/EventDispatcher.h"
+#include "engine/physics/ContactTable.h"
 #include "engine/physics/EventListenerPhysicsContact.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -572,4 +576,183 @@ TEST(PhysicsBodyTest, BodyKeepsItsStateWhenItsWorldGoes) {
     EXPECT_EQ(ball->getWorld(), nullptr);
     EXPECT_LT(ball->getPosition().y, 450);
     EXPECT_NEAR(ball->getVelocity().y, -980 * 30 * kDt, 0.05f);
+}
+
+// The table never reads through its keys, so addresses in a buffer stand in for Box2D's
+// contacts. A random run of inserts and takes, filling the table well past its first size and
+// draining it again, must agree with a plain map at every step; a take from the middle of a run
+// of neighbours is what a wrong shift back would lose.
+TEST(ContactTableTest, AgreesWithAPlainMapThroughInsertsAndTakes) {
+    constexpr int kKeys = 1500;
+    std::vector<char> contacts(kKeys * 64), bodies(kKeys);
+    auto key = [&](int i) { return reinterpret_cast<const b2Contact*>(&contacts[i * 64]); };
+    auto body = [&](int i) { return reinterpret_cast<PhysicsBody*>(&bodies[i]); };
+
+    ContactTable table;
+    std::unordered_map<const b2Contact*, PhysicsBody*> model;
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> pick(0, kKeys - 1);
+    for (int op = 0; op < 40000; ++op) {
+        const int i = pick(rng);
+        // Mostly inserts in the first half, mostly takes in the second.
+        const bool filling = op < 20000;
+        if ((rng() % 4 != 0) == filling) {
+            auto [entry, fresh] =
+                table.insert(key(i), PhysicsContact(body(i), nullptr, nullptr, nullptr));
+            ASSERT_EQ(fresh, model.emplace(key(i), body(i)).second) << "op " << op;
+            ASSERT_EQ(entry->getBodyA(), body(i));
+        } else {
+            std::optional<PhysicsContact> taken = table.take(key(i));
+            ASSERT_EQ(taken.has_value(), model.erase(key(i)) == 1) << "op " << op;
+            if (taken) {
+                ASSERT_EQ(taken->getBodyA(), body(i));
+            }
+        }
+        ASSERT_EQ(table.size(), model.size());
+        if (op % 500 == 0) {
+            for (int k = 0; k < kKeys; ++k) {
+                PhysicsContact* found = table.find(key(k));
+                ASSERT_EQ(found != nullptr, model.count(key(k)) == 1) << "key " << k;
+                if (found) {
+                    ASSERT_EQ(found->getBodyA(), body(k));
+                }
+            }
+        }
+    }
+    for (auto [k, b] : model) ASSERT_EQ(table.take(k)->getBodyA(), b);
+    EXPECT_TRUE(table.empty());
+    EXPECT_EQ(table.find(key(0)), nullptr);
+}
+
+// A world lists each body once, whatever order they leave in, and keeps stepping the rest.
+TEST(PhysicsWorldTest, BodiesLeaveInAnyOrder) {
+    RefPtr<PhysicsWorld> world = PhysicsWorld::create();
+    RefPtr<PhysicsWorld> other = PhysicsWorld::create();
+    std::vector<RefPtr<PhysicsBody>> balls;
+    for (int i = 0; i < 12; ++i) {
+        balls.emplace_back(PhysicsBody::createCircle(10));
+        balls.back()->setPosition({60.0f * i, 500});
+        world->addBody(balls.back().get());
+    }
+    std::set<PhysicsBody*> expected;
+    for (auto& b : balls) expected.insert(b.get());
+    auto listed = [&] {
+        std::set<PhysicsBody*> out;
+        for (const auto& b : world->getBodies()) out.insert(b.get());
+        EXPECT_EQ(out.size(), world->getBodyCount()) << "a body listed twice";
+        return out;
+    };
+    std::mt19937 rng(3);
+    for (int round = 0; round < 60; ++round) {
+        PhysicsBody* b = balls[rng() % balls.size()].get();
+        if (round % 7 == 0) {
+            other->addBody(b);  // straight from one world to the other
+            EXPECT_EQ(b->getWorld(), other.get());
+            other->removeBody(b);
+            expected.erase(b);
+        } else if (expected.count(b)) {
+            world->removeBody(b);
+            expected.erase(b);
+        } else {
+            world->addBody(b);
+            expected.insert(b);
+        }
+        ASSERT_EQ(listed(), expected) << "round " << round;
+        world->step(kDt);
+        for (auto& ball : balls) {
+            EXPECT_EQ(ball->getWorld() == world.get(), expected.count(ball.get()) == 1);
+        }
+    }
+    while (!expected.empty()) {
+        world->removeBody(*expected.begin());
+        expected.erase(expected.begin());
+        ASSERT_EQ(listed(), expected);
+    }
+    AutoreleasePool::instance().drain();
+}
+
+// The world holds the step's roll call only for the step: a listener that takes itself out in its
+// first handler hears nothing more, the world keeps no reference to it afterwards, and a body
+// leaving later is reported to the listeners still registered.
+TEST_F(StageWorld, ListenerThatLeavesInItsHandlerIsLetGo) {
+    std::vector<Call> stays, leaves;
+    record(stays);
+    EventListenerPhysicsContact* quitter = record(leaves);
+    quitter->onContactBegin = [&](PhysicsContact& c) {
+        leaves.push_back({c.getEventCode(), c.getNodeA(), c.getNodeB()});
+        dispatcher().removeEventListener(quitter);
+        return true;
+    };
+    addPiece({360, 162 + kPieceRadius});
+    Node* high = addPiece({360, 400});
+    ticks(60);
+    ASSERT_EQ(leaves.size(), 1u);
+    EXPECT_EQ(leaves[0].code, Code::Begin);
+    EXPECT_EQ(quitter->getReferenceCount(), 1u) << "only the test's own reference is left";
+    ASSERT_FALSE(stays.empty());
+    stays.clear();
+    high->removeFromParent();
+    ASSERT_EQ(stays.size(), 1u);
+    EXPECT_EQ(stays[0].code, Code::Separate);
+    EXPECT_EQ(leaves.size(), 1u);
+}
+
+// A scene that carries a body of its own falls while the pieces in it hold still. A piece placed
+// after the scene has moved must end the tick exactly over its body, even though a sibling placed
+// before the scene moved shares its parent.
+TEST_F(StageWorld, PieceInAMovingSceneStaysOverItsBody) {
+    auto still = [&](Vec2 at) {
+        Node* n = addPiece(at);
+        n->getPhysicsBody()->setGravityEnable(false);
+        n->getPhysicsBody()->setCategoryBitmask(0);  // nothing bumps it
+        return n;
+    };
+    still({200, 600});  // the world places this one before the scene
+    scene->setPhysicsBody(PhysicsBody::createCircle(10));
+    scene->getPhysicsBody()->setCategoryBitmask(0);
+    Node* after = still({400, 600});
+    for (int i = 0; i < 40; ++i) {
+        ticks(1);
+        Vec2 body = after->getPhysicsBody()->getPosition();
+        Vec2 node = scene->convertToWorldSpace(after->getPosition());
+        ASSERT_NEAR(node.x, body.x, 1e-3f) << "tick " << i;
+        ASSERT_NEAR(node.y, body.y, 1e-3f) << "tick " << i;
+    }
+    EXPECT_LT(scene->getPositionY(), -100);  // it did fall
+    EXPECT_EQ(after->getPhysicsBody()->getPosition(), Vec2(400, 600));
+}
+
+// Game code may hold one roll call around many bodies leaving at once. The listeners asked at its
+// start hear every separation but one removed meanwhile hears nothing more; one added meanwhile
+// hears from the next roll call on.
+TEST_F(StageWorld, OneRollCallCanCoverManyBodiesLeaving) {
+    std::vector<Call> early, late, gone;
+    record(early);
+    EventListenerPhysicsContact* leaving = record(gone);
+    Node* bottom = addPiece({360, 162 + kPieceRadius});
+    Node* middle = addPiece({360, 400});
+    Node* top = addPiece({360, 600});
+    Node* side = addPiece({100, 162 + kPieceRadius});
+    Node* onSide = addPiece({100, 400});
+    ticks(90);  // two stacks at rest
+    early.clear();
+    gone.clear();
+    {
+        PhysicsWorld::RollCallHold hold(*world);
+        record(late);
+        top->removeFromParent();  // touches the middle one
+        dispatcher().removeEventListener(leaving);
+        middle->removeFromParent();  // touches the bottom one
+    }
+    ASSERT_EQ(early.size(), 2u);
+    EXPECT_EQ(early[0].code, Code::Separate);
+    EXPECT_EQ(early[1].code, Code::Separate);
+    EXPECT_TRUE(early[1].a == bottom || early[1].b == bottom);
+    ASSERT_EQ(gone.size(), 1u);
+    EXPECT_TRUE(late.empty());
+    onSide->removeFromParent();  // a roll call of its own: the late listener is in it
+    ASSERT_EQ(late.size(), 1u);
+    EXPECT_TRUE(late[0].a == side || late[0].b == side);
+    EXPECT_EQ(early.size(), 3u);
+    EXPECT_EQ(gone.size(), 1u);
 }

@@ -10,10 +10,16 @@ namespace engine {
 
 namespace {
 
-std::vector<RefPtr<EventListenerPhysicsContact>> rollCall() {
+using Listeners = std::vector<RefPtr<EventListenerPhysicsContact>>;
+
+// Fills `into`, empty, with the listeners that hear, in the dispatcher's order. The event takes
+// the caller's buffer for the length of the dispatch, so a roll call allocates nothing once the
+// buffer has grown.
+void rollCall(Listeners& into) {
     EventPhysicsContactRollCall call;
+    call.listeners.swap(into);
     if (EventDispatcher* d = Director::getInstance().getEventDispatcher()) d->dispatchEvent(&call);
-    return std::move(call.listeners);
+    into.swap(call.listeners);
 }
 
 // The dispatcher's own rule, asked again at each contact: a listener removed, disabled or
@@ -26,25 +32,30 @@ bool stillHears(const EventListenerPhysicsContact& l) {
 
 }  // namespace
 
-void PhysicsWorld::withRollCall(const std::function<void()>& work) {
-    // Nested (a handler removing a body mid-step) it keeps the roll call already held.
-    if (rollCallHeld_) {
-        work();
-        return;
-    }
-    listeners_ = rollCall();
-    rollCallHeld_ = true;
-    work();
-    rollCallHeld_ = false;
-    listeners_.clear();
+PhysicsWorld::RollCallHold::RollCallHold(PhysicsWorld& world) : world_(world) {
+    if (world_.rollCallHeld_) return;
+    rollCall(world_.listeners_);
+    world_.rollCallHeld_ = true;
+    taken_ = true;
+}
+
+PhysicsWorld::RollCallHold::~RollCallHold() {
+    if (!taken_) return;
+    world_.rollCallHeld_ = false;
+    world_.listeners_.clear();
 }
 
 bool PhysicsWorld::notify(PhysicsContact& contact, PhysicsContact::EventCode code) {
-    contact.code_ = code;
+    if (rollCallHeld_) return tell(listeners_, contact, code);
     // Outside a step or a body's leaving the listeners are asked afresh.
-    std::vector<RefPtr<EventListenerPhysicsContact>> fresh;
-    if (!rollCallHeld_) fresh = rollCall();
-    const auto& listeners = rollCallHeld_ ? listeners_ : fresh;
+    Listeners fresh;
+    rollCall(fresh);
+    return tell(fresh, contact, code);
+}
+
+bool PhysicsWorld::tell(const Listeners& listeners, PhysicsContact& contact,
+                        PhysicsContact::EventCode code) {
+    contact.code_ = code;
     bool accepted = true;
     for (const auto& l : listeners) {
         if (!stillHears(*l)) continue;

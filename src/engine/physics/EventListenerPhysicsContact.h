@@ -18,7 +18,9 @@ namespace engine {
 
 class EventListenerPhysicsContact : public EventListener {
 public:
-    static constexpr const char* kListenerId = "__physics_contact";
+    // Short enough for std::string to keep inline: the world sends a roll call (below) every step
+    // and for every body that leaves while touching.
+    static constexpr const char* kListenerId = "__contact";
 
     static EventListenerPhysicsContact* create();
     bool init() { return true; }

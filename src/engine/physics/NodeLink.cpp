@@ -15,9 +15,15 @@ float rotation(Node* node) {
     return node->getRotation();
 }
 
-void placeNode(Node* node, Vec2 position, float degrees) {
-    Node* parent = node->getParent();
-    node->setPhysicsTransform(parent ? parent->convertToNodeSpace(position) : position, degrees);
+void NodePlacer::place(Node* node, Vec2 position, float degrees) {
+    // Placing a child does not move its parent, so the transform holds for a run of siblings;
+    // any other node placed in between, even one without a parent, starts the run again.
+    const Node* parent = node->getParent();
+    if (parent != parent_) {
+        parent_ = parent;
+        if (parent) toParent_ = parent->getWorldToNodeTransform();
+    }
+    node->setPhysicsTransform(parent ? toParent_.apply(position) : position, degrees);
 }
 
 PhysicsWorld* worldOf(Node* node) {

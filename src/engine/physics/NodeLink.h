@@ -14,8 +14,16 @@ namespace nodelink {
 // The node's position in scene coordinates and its rotation, degrees clockwise.
 Vec2 worldPosition(Node* node);
 float rotation(Node* node);
-// Puts the node where the body is, without the node telling the body back.
-void placeNode(Node* node, Vec2 worldPosition, float rotation);
+// Puts nodes where their bodies are, without the nodes telling the bodies back. After a step
+// most bodies share a parent, whose world-to-node transform is then worked out once for them all.
+class NodePlacer {
+public:
+    void place(Node* node, Vec2 worldPosition, float rotation);
+
+private:
+    const Node* parent_ = nullptr;  // the parent of the last node placed; toParent_ is its own
+    Affine toParent_;
+};
 // The physics world of the node's scene, or null.
 PhysicsWorld* worldOf(Node* node);
 

@@ -28,7 +28,7 @@ PhysicsBody* PhysicsBody::createCircle(float radius, const PhysicsMaterial& mate
         Shape s;
         s.kind = Shape::Kind::Circle;
         s.radius = radius;
-        b.shapes_.push_back(s);
+        b.addShape(s);
         b.material_ = material;
         return true;
     });
@@ -47,7 +47,7 @@ PhysicsBody* PhysicsBody::createEdgeBox(const Size& size, const PhysicsMaterial&
             {Shape::Kind::Box, {-hw - t / 2, 0}, 0, {t / 2, hh}},
             {Shape::Kind::Box, {hw + t / 2, 0}, 0, {t / 2, hh}},
         };
-        b.shapes_.assign(std::begin(walls), std::end(walls));
+        for (const Shape& wall : walls) b.addShape(wall);
         b.material_ = material;
         b.dynamic_ = false;
         return true;
@@ -78,7 +78,7 @@ float PhysicsBody::getMass() const {
     if (b2_) return b2_->GetMass();
     if (mass_ > 0) return mass_;
     float area = 0;
-    for (const Shape& s : shapes_) {
+    for (const Shape& s : shapes()) {
         area += s.kind == Shape::Kind::Circle ? b2_pi * s.radius * s.radius
                                               : 4 * s.halfExtents.x * s.halfExtents.y;
     }

@@ -1,8 +1,10 @@
 // Physics: a rigid body that rides on a node. See PhysicsWorld.h for what the folder owns.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <span>
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -110,7 +112,14 @@ private:
     // Copies what Box2D holds into the body, before the two part.
     void keepState();
 
-    std::vector<Shape> shapes_;
+    // A disc has one shape and the edge box four; they live in the body, which a pop makes and
+    // frees by the dozen.
+    static constexpr std::size_t kMaxShapes = 4;
+    std::span<const Shape> shapes() const { return {shapes_.data(), shapeCount_}; }
+    void addShape(const Shape& shape) { shapes_.at(shapeCount_++) = shape; }
+
+    std::array<Shape, kMaxShapes> shapes_{};
+    std::size_t shapeCount_ = 0;
     PhysicsMaterial material_;
     bool dynamic_ = true;
     bool gravityEnabled_ = true;
@@ -130,6 +139,7 @@ private:
 
     Node* node_ = nullptr;
     PhysicsWorld* world_ = nullptr;
+    std::size_t worldIndex_ = 0;  // where the world lists it, while in one
     b2Body* b2_ = nullptr;
 };
 

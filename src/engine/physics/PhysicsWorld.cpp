@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/physics/Box2dUnits.h"
 #include "engine/physics/EventListenerPhysicsContact.h"
@@ -39,22 +40,18 @@ public:
         PhysicsBody* b = bodyOf(c->GetFixtureB());
         if (!a || !b) return;
         if (!(a->category_ & b->contactTest_) || !(b->category_ & a->contactTest_)) return;
-        auto [it, fresh] = world_.contacts_.try_emplace(c, a, b, a->node_, b->node_);
+        auto [entry, fresh] = world_.contacts_.insert(c, PhysicsContact(a, b, a->node_, b->node_));
         if (!fresh) return;
         // The handler may remove either node, which erases the entry: it hears a copy, and the
         // entry is looked up again.
-        PhysicsContact contact = it->second;
+        PhysicsContact contact = *entry;
         if (world_.notify(contact, PhysicsContact::EventCode::Begin)) return;
-        auto again = world_.contacts_.find(c);
-        if (again != world_.contacts_.end()) again->second.rejected_ = true;
+        if (PhysicsContact* again = world_.contacts_.find(c)) again->rejected_ = true;
     }
 
     void EndContact(b2Contact* c) override {
-        auto it = world_.contacts_.find(c);
-        if (it == world_.contacts_.end()) return;
-        PhysicsContact contact = it->second;
-        world_.contacts_.erase(it);
-        world_.notify(contact, PhysicsContact::EventCode::Separate);
+        std::optional<PhysicsContact> contact = world_.contacts_.take(c);
+        if (contact) world_.notify(*contact, PhysicsContact::EventCode::Separate);
     }
 
     void PreSolve(b2Contact* c, const b2Manifold*) override {
@@ -62,10 +59,9 @@ public:
         b2Fixture* fb = c->GetFixtureB();
         c->SetFriction(fa->GetFriction() * fb->GetFriction());
         c->SetRestitution(fa->GetRestitution() * fb->GetRestitution());
-        if (world_.contacts_.empty()) return;
-        auto it = world_.contacts_.find(c);
-        if (it == world_.contacts_.end()) return;
-        PhysicsContact contact = it->second;
+        PhysicsContact* entry = world_.contacts_.find(c);
+        if (!entry) return;
+        PhysicsContact contact = *entry;
         if (contact.rejected_ || !world_.notify(contact, PhysicsContact::EventCode::PreSolve)) {
             // Box2D enables every contact again at each update, so this holds for one step.
             c->SetEnabled(false);
@@ -73,10 +69,9 @@ public:
     }
 
     void PostSolve(b2Contact* c, const b2ContactImpulse*) override {
-        if (world_.contacts_.empty()) return;
-        auto it = world_.contacts_.find(c);
-        if (it == world_.contacts_.end() || it->second.rejected_) return;
-        PhysicsContact contact = it->second;
+        PhysicsContact* entry = world_.contacts_.find(c);
+        if (!entry || entry->rejected_) return;
+        PhysicsContact contact = *entry;
         world_.notify(contact, PhysicsContact::EventCode::PostSolve);
     }
 
@@ -123,8 +118,10 @@ bool PhysicsWorld::locked() const {
 
 void PhysicsWorld::step(float dt) {
     if (paused_ || dt <= 0) return;
-    withRollCall(
-        [&] { world_->Step(dt, b2units::kVelocityIterations, b2units::kPositionIterations); });
+    {
+        RollCallHold hold(*this);
+        world_->Step(dt, b2units::kVelocityIterations, b2units::kPositionIterations);
+    }
     applyPending();
     syncNodes();
 }
@@ -134,6 +131,7 @@ void PhysicsWorld::addBody(PhysicsBody* body) {
     if (body->world_) body->world_->removeBody(body);
     RefPtr<PhysicsBody> keep(body);
     body->world_ = this;
+    body->worldIndex_ = bodies_.size();
     bodies_.push_back(keep);
     if (locked()) {
         pendingCreate_.push_back(keep);
@@ -149,11 +147,12 @@ void PhysicsWorld::removeBody(PhysicsBody* body) {
     detachBox2dBody(body);
     body->world_ = nullptr;
     // The list's order means nothing, so the last body fills the gap (a pop takes out thirty).
-    auto it = std::find(bodies_.begin(), bodies_.end(), keep);
-    if (it != bodies_.end()) {
-        std::swap(*it, bodies_.back());
-        bodies_.pop_back();
+    const std::size_t gap = body->worldIndex_;
+    if (gap != bodies_.size() - 1) {
+        bodies_[gap] = std::move(bodies_.back());
+        bodies_[gap]->worldIndex_ = gap;
     }
+    bodies_.pop_back();
     std::erase(pendingCreate_, keep);
     std::erase(pendingRefresh_, keep);
 }
@@ -171,7 +170,7 @@ void PhysicsWorld::createBox2dBody(PhysicsBody* body) {
     b2Body* b = world_->CreateBody(&def);
     body->b2_ = b;
 
-    for (const PhysicsBody::Shape& s : body->shapes_) {
+    for (const PhysicsBody::Shape& s : body->shapes()) {
         b2CircleShape circle;
         b2PolygonShape box;
         b2FixtureDef fd;
@@ -220,19 +219,18 @@ void PhysicsWorld::separateAll(PhysicsBody* body) {
     // another body out and report its contacts on top of these.
     const std::size_t first = separating_.size();
     for (b2ContactEdge* e = body->b2_->GetContactList(); e; e = e->next) {
-        auto it = contacts_.find(e->contact);
-        if (it == contacts_.end()) continue;
-        separating_.push_back(it->second);
-        contacts_.erase(it);
+        if (std::optional<PhysicsContact> contact = contacts_.take(e->contact))
+            separating_.push_back(*contact);
     }
     if (separating_.size() == first) return;
-    // One roll call for all of them, as a step takes one for all of its contacts.
-    withRollCall([&] {
+    {
+        // One roll call for all of them, as a step takes one for all of its contacts.
+        RollCallHold hold(*this);
         for (std::size_t i = first; i < separating_.size(); ++i) {
             PhysicsContact contact = separating_[i];
             notify(contact, PhysicsContact::EventCode::Separate);
         }
-    });
+    }
     separating_.erase(separating_.begin() + std::ptrdiff_t(first), separating_.end());
 }
 
@@ -260,11 +258,12 @@ void PhysicsWorld::applyPending() {
 }
 
 void PhysicsWorld::syncNodes() {
+    nodelink::NodePlacer placer;
     for (const RefPtr<PhysicsBody>& body : bodies_) {
         b2Body* b = body->b2_;
         if (!body->node_ || !b || b->GetType() == b2_staticBody) continue;
-        nodelink::placeNode(body->node_, b2units::toUnits(b->GetPosition()),
-                            b2units::toDegrees(b->GetAngle()));
+        placer.place(body->node_, b2units::toUnits(b->GetPosition()),
+                     b2units::toDegrees(b->GetAngle()));
     }
 }
 

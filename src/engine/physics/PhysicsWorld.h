@@ -5,13 +5,12 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/physics/ContactTable.h"
 #include "engine/physics/PhysicsContact.h"
 
 class b2World;
@@ -48,6 +47,23 @@ public:
 
     b2World* box2dWorld() const { return world_.get(); }
 
+    // While it lives, the contact listeners are asked once, up front, for every contact the world
+    // reports, as they are for a whole step; a listener added meanwhile hears from the next roll
+    // call on, one removed or disabled hears nothing more. The world holds one around each step
+    // and each body's leaving; game code that takes many bodies out at once may hold one around
+    // them all. Nested it keeps the roll call already held.
+    class RollCallHold {
+    public:
+        explicit RollCallHold(PhysicsWorld& world);
+        ~RollCallHold();
+        RollCallHold(const RollCallHold&) = delete;
+        RollCallHold& operator=(const RollCallHold&) = delete;
+
+    private:
+        PhysicsWorld& world_;
+        bool taken_ = false;
+    };
+
 protected:
     PhysicsWorld();
     ~PhysicsWorld() override;
@@ -65,26 +81,29 @@ private:
     void syncNodes();
     // Reports the contacts the body had begun as separated, before it leaves.
     void separateAll(PhysicsBody* body);
+    // Runs the handlers of the listeners that hear; false when one turned the contact down.
     bool notify(PhysicsContact& contact, PhysicsContact::EventCode code);
-    // Runs `work` with the contact listeners asked once, up front, for every contact it reports.
-    void withRollCall(const std::function<void()>& work);
+    static bool tell(const std::vector<RefPtr<EventListenerPhysicsContact>>& listeners,
+                     PhysicsContact& contact, PhysicsContact::EventCode code);
     void refreshAfterStep(PhysicsBody* body);
 
     std::unique_ptr<Callbacks> callbacks_;
     std::unique_ptr<b2World> world_;
     Vec2 gravity_{0, -980};
     bool paused_ = false;
+    // Each body knows its place here (PhysicsBody::worldIndex_).
     std::vector<RefPtr<PhysicsBody>> bodies_;
     // Changes asked for during a step, made when it ends.
     std::vector<RefPtr<PhysicsBody>> pendingCreate_;
     std::vector<RefPtr<PhysicsBody>> pendingRefresh_;
     std::vector<b2Body*> pendingDestroy_;
     // Only pairs that asked to be reported are here.
-    std::unordered_map<b2Contact*, PhysicsContact> contacts_;
+    ContactTable contacts_;
     // Contacts of leaving bodies waiting to be reported as separated (see separateAll).
     std::vector<PhysicsContact> separating_;
     // The contact listeners that hear this step (or this body's leaving), in the dispatcher's
-    // order; held while rollCallHeld_.
+    // order; held while rollCallHeld_ (see RollCallHold). Its buffer is kept from one roll call
+    // to the next.
     std::vector<RefPtr<EventListenerPhysicsContact>> listeners_;
     bool rollCallHeld_ = false;
 };
