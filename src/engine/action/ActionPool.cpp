@@ -47,6 +47,7 @@ struct Pool {
 
     void addSlab(std::size_t cls) {
         auto* slab = static_cast<char*>(::operator new(blockSize(cls) * kBlocksPerSlab));
+        free[cls].reserve(free[cls].size() + kBlocksPerSlab);
         // Pushed from the end, so blocks go out in address order.
         for (std::size_t k = kBlocksPerSlab; k-- > 0;) push(cls, slab + k * blockSize(cls));
     }

@@ -17,4 +17,18 @@ public:
     static void deallocate(void* block, std::size_t bytes);
 };
 
+// For the lists an action keeps, so they come from the pool as well.
+template <class T>
+struct ActionPoolAllocator {
+    using value_type = T;
+
+    ActionPoolAllocator() = default;
+    template <class U>
+    ActionPoolAllocator(const ActionPoolAllocator<U>&) {}
+
+    T* allocate(std::size_t n) { return static_cast<T*>(ActionPool::allocate(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) { ActionPool::deallocate(p, n * sizeof(T)); }
+    bool operator==(const ActionPoolAllocator&) const = default;
+};
+
 }  // namespace engine

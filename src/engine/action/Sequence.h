@@ -32,7 +32,7 @@ public:
     Sequence* clone() const override;
 
 private:
-    std::vector<RefPtr<Action>> steps_;
+    std::vector<RefPtr<Action>, ActionPoolAllocator<RefPtr<Action>>> steps_;
     std::size_t index_ = 0;
     bool currentStarted_ = false;
 };
