@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "engine/action/Actions.h"
@@ -227,6 +228,22 @@ TEST_F(DirectorTest, ACallBackMayStopEveryActionOfItsNode) {
     EXPECT_EQ(after, 0);
     EXPECT_EQ(n->getNumberOfRunningActions(), 0u);
     EXPECT_FLOAT_EQ(n->getPositionX(), 0);
+}
+
+TEST_F(DirectorTest, ACallBackMayDropTheLastHoldOnItsOwnAction) {
+    Node* n = Node::create();
+    std::string seen;
+    RefPtr<CallFunc> call;
+    call = RefPtr<CallFunc>::adopt(new CallFunc());
+    std::string word = "still here";
+    call->initWithFunction([&call, &seen, word] {
+        call.reset();
+        seen = word;  // the call-back's own state, after its action has gone
+    });
+    call->startWithTarget(n);
+    call->step();
+    EXPECT_FALSE(call);
+    EXPECT_EQ(seen, "still here");
 }
 
 TEST_F(DirectorTest, StoppingByTagAndByActionLeavesTheOthers) {
