@@ -2,7 +2,10 @@
 // changes the tree or the node's own actions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "engine/action/Actions.h"
@@ -227,6 +230,22 @@ TEST_F(DirectorTest, ACallBackMayStopEveryActionOfItsNode) {
     EXPECT_FLOAT_EQ(n->getPositionX(), 0);
 }
 
+TEST_F(DirectorTest, ACallBackMayDropTheLastHoldOnItsOwnAction) {
+    Node* n = Node::create();
+    std::string seen;
+    RefPtr<CallFunc> call;
+    call = RefPtr<CallFunc>::adopt(new CallFunc());
+    std::string word = "still here";
+    call->initWithFunction([&call, &seen, word] {
+        call.reset();
+        seen = word;  // the call-back's own state, after its action has gone
+    });
+    call->startWithTarget(n);
+    call->step();
+    EXPECT_FALSE(call);
+    EXPECT_EQ(seen, "still here");
+}
+
 TEST_F(DirectorTest, StoppingByTagAndByActionLeavesTheOthers) {
     Scene* scene = runScene();
     Node* n = Node::create();
@@ -330,4 +349,61 @@ TEST_F(DirectorTest, AnActionRunsOnOneNodeAtATime) {
     b->runAction(move.get());
     tick(30);
     EXPECT_FLOAT_EQ(b->getPositionX(), 30);
+}
+
+namespace {
+
+// An action with a body of N bytes stamped with its own number, to see that no two live actions
+// share memory whatever their sizes and however they come and go.
+template <std::size_t N>
+class Stamped : public ActionInstant {
+public:
+    explicit Stamped(unsigned char id) { std::fill(std::begin(body_), std::end(body_), id); }
+    bool intact(unsigned char id) const {
+        return std::all_of(std::begin(body_), std::end(body_),
+                           [id](unsigned char b) { return b == id; });
+    }
+    void execute() override {}
+    Action* clone() const override { return new Stamped(body_[0]); }
+
+private:
+    unsigned char body_[N];
+};
+
+struct Made {
+    RefPtr<Action> action;
+    unsigned char id;
+    std::function<bool(const Action*, unsigned char)> intact;
+};
+
+template <std::size_t N>
+Made make(unsigned char id) {
+    return {RefPtr<Action>::adopt(new Stamped<N>(id)), id, [](const Action* a, unsigned char i) {
+                return static_cast<const Stamped<N>*>(a)->intact(i);
+            }};
+}
+
+}  // namespace
+
+TEST(ActionMemory, ActionsOfEverySizeKeepTheirOwnBlocksAsTheyComeAndGo) {
+    // Sizes across the pooled classes and past the largest, so some come from the heap.
+    const std::function<Made(unsigned char)> makers[] = {make<1>, make<24>, make<100>, make<200>,
+                                                         make<ActionPool::kLargestBlock + 8>};
+    std::vector<Made> live;
+    unsigned char next = 1;
+    auto add = [&](int count) {
+        for (int i = 0; i < count; ++i, next = next == 255 ? 1 : next + 1)
+            live.push_back(makers[std::size_t(i) % std::size(makers)](next));
+    };
+    auto allIntact = [&] {
+        return std::all_of(live.begin(), live.end(),
+                           [](const Made& m) { return m.intact(m.action.get(), m.id); });
+    };
+    add(400);  // more than a slab of each size
+    ASSERT_TRUE(allIntact());
+    // Drop every other one, so freed blocks are handed out again between live ones.
+    for (std::size_t i = 0; i < live.size(); i += 2) live[i].action.reset();
+    std::erase_if(live, [](const Made& m) { return !m.action; });
+    add(400);
+    EXPECT_TRUE(allIntact());
 }

@@ -29,6 +29,26 @@ TEST(Ref, PoolDropsFactoryReferenceAtDrain) {
     EXPECT_EQ(Probe::alive, 0);
 }
 
+// Makes a probe as it goes, as a destructor that leaves something behind does.
+struct Parent : engine::Ref {
+    ~Parent() override { engine::create<Probe>(); }
+    bool init() { return true; }
+};
+
+TEST(Ref, WhatADrainLeavesBehindWaitsForTheNextOne) {
+    auto& pool = engine::AutoreleasePool::instance();
+    for (int round = 0; round < 3; ++round) {  // the pool keeps its room between drains
+        engine::create<Parent>();
+        engine::create<Parent>();
+        pool.drain();
+        EXPECT_EQ(Probe::alive, 2) << round;
+        EXPECT_EQ(pool.size(), 2u) << round;
+        pool.drain();
+        EXPECT_EQ(Probe::alive, 0) << round;
+        EXPECT_EQ(pool.size(), 0u) << round;
+    }
+}
+
 TEST(Ref, FailedInitDestroysAndAnswersNull) {
     auto* p = engine::createWith<Probe>([](Probe&) { return false; });
     EXPECT_EQ(p, nullptr);

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "engine/action/ActionPool.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -28,6 +29,13 @@ public:
     virtual int getDurationTicks() const = 0;
     // A fresh copy, not started, for running the same thing on another node.
     virtual Action* clone() const = 0;
+
+    // Every action lives in the action pool; the size given back is that of the whole object,
+    // the destructor being virtual.
+    static void* operator new(std::size_t bytes) { return ActionPool::allocate(bytes); }
+    static void operator delete(void* block, std::size_t bytes) {
+        ActionPool::deallocate(block, bytes);
+    }
 
     Node* getTarget() const { return target_; }
     int getTag() const { return tag_; }

@@ -14,8 +14,9 @@ bool CallFunc::initWithFunction(std::function<void()> fn) {
 }
 
 void CallFunc::execute() {
-    // A copy: the call-back may stop the action that holds it.
-    if (auto fn = fn_) fn();
+    // The call-back may stop the action that holds this one; held, the call-back outlives its call.
+    RefPtr<CallFunc> keep(this);
+    if (fn_) fn_();
 }
 
 CallFuncN* CallFuncN::create(std::function<void(Node*)> fn) {
@@ -28,8 +29,9 @@ bool CallFuncN::initWithFunction(std::function<void(Node*)> fn) {
 }
 
 void CallFuncN::execute() {
+    RefPtr<CallFuncN> keep(this);
     RefPtr<Node> node(target_);
-    if (auto fn = fn_) fn(node.get());
+    if (fn_) fn_(node.get());
 }
 
 RemoveSelf* RemoveSelf::create() {

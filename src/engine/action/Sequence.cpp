@@ -3,14 +3,14 @@
 namespace engine {
 
 Sequence* Sequence::create(std::initializer_list<Action*> steps) {
-    return create(std::vector<Action*>(steps));
+    return create(std::span<Action* const>(steps.begin(), steps.size()));
 }
 
-Sequence* Sequence::create(const std::vector<Action*>& steps) {
+Sequence* Sequence::create(std::span<Action* const> steps) {
     return createWith<Sequence>([&](Sequence& s) { return s.initWithActions(steps); });
 }
 
-bool Sequence::initWithActions(const std::vector<Action*>& steps) {
+bool Sequence::initWithActions(std::span<Action* const> steps) {
     steps_.reserve(steps.size());
     for (Action* a : steps)
         if (a) steps_.emplace_back(a);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <span>
 #include <vector>
 
 #include "engine/action/Action.h"
@@ -13,12 +14,15 @@ class Sequence : public Action {
 public:
     // Null steps are skipped.
     static Sequence* create(std::initializer_list<Action*> steps);
-    static Sequence* create(const std::vector<Action*>& steps);
+    static Sequence* create(std::span<Action* const> steps);
+    static Sequence* create(const std::vector<Action*>& steps) {
+        return create(std::span<Action* const>(steps));
+    }
     template <class... A>
     static Sequence* create(Action* first, A*... rest) {
-        return create(std::vector<Action*>{first, rest...});
+        return create({first, rest...});
     }
-    bool initWithActions(const std::vector<Action*>& steps);
+    bool initWithActions(std::span<Action* const> steps);
 
     void startWithTarget(Node* target) override;
     void step() override;
@@ -28,7 +32,7 @@ public:
     Sequence* clone() const override;
 
 private:
-    std::vector<RefPtr<Action>> steps_;
+    std::vector<RefPtr<Action>, ActionPoolAllocator<RefPtr<Action>>> steps_;
     std::size_t index_ = 0;
     bool currentStarted_ = false;
 };

@@ -15,6 +15,9 @@ void AutoreleasePool::drain() {
     std::vector<Ref*> batch;
     batch.swap(objects_);
     for (Ref* obj : batch) obj->release();
+    // Keep the room for the next tick, so a busy one does not grow the list again from nothing.
+    batch.clear();
+    if (objects_.empty()) objects_.swap(batch);
 }
 
 bool AutoreleasePool::contains(const Ref* obj) const {

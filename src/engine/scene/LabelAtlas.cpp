@@ -13,7 +13,7 @@ struct CodePoint {
 };
 
 // The UTF-8 character that starts at s[i]; a byte that starts no valid sequence counts as one
-// character. Decoded where the label is laid out, so a new label costs no list of characters.
+// character.
 CodePoint decodeAt(const std::string& s, std::size_t i) {
     auto c = static_cast<unsigned char>(s[i]);
     int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
@@ -65,9 +65,18 @@ void LabelAtlas::setString(const std::string& text) {
 }
 
 void LabelAtlas::layout() {
-    glyphs_.clear();
-    glyphs_.reserve(text_.size());  // at most a glyph a byte
+    std::size_t chars = 0;
+    for (std::size_t at = 0; at < text_.size(); ++chars) at += decodeAt(text_, at).length;
+    setContentSize(Size(float(chars) * float(itemWidth_), float(itemHeight_)));
+}
+
+// The quads are made from the text each time it is drawn: a score label lives a second and is
+// drawn a few dozen times, cheaper than keeping a list of glyphs it has to build and free.
+void LabelAtlas::draw(DrawList& list, const Affine& nodeToWorld, uint8_t displayedOpacity) {
+    if (!texture_ || displayedOpacity == 0) return;
+    const Color4B c{color_.r, color_.g, color_.b, displayedOpacity};
     float tw = float(texture_->pixelsWide()), th = float(texture_->pixelsHigh());
+    float w = float(itemWidth_), h = float(itemHeight_);
     long cells = long(columns_) * long(rows_);
     std::size_t chars = 0;
     for (std::size_t at = 0; at < text_.size(); ++chars) {
@@ -75,25 +84,15 @@ void LabelAtlas::layout() {
         at += cp.length;
         long index = long(cp.value) - long(startChar_);
         if (index < 0 || index >= cells) continue;
-        float cx = float(index % columns_) * float(itemWidth_);
-        float cy = float(index / columns_) * float(itemHeight_);
-        glyphs_.push_back({float(chars) * float(itemWidth_),
-                           {cx / tw, cy / th},
-                           {(cx + float(itemWidth_)) / tw, (cy + float(itemHeight_)) / th}});
-    }
-    setContentSize(Size(float(chars) * float(itemWidth_), float(itemHeight_)));
-}
-
-void LabelAtlas::draw(DrawList& list, const Affine& nodeToWorld, uint8_t displayedOpacity) {
-    if (!texture_ || displayedOpacity == 0 || glyphs_.empty()) return;
-    const Color4B c{color_.r, color_.g, color_.b, displayedOpacity};
-    float h = float(itemHeight_), w = float(itemWidth_);
-    for (const Glyph& g : glyphs_) {
+        float x = float(chars) * w;
+        float cx = float(index % columns_) * w;
+        float cy = float(index / columns_) * h;
+        Vec2 uv0{cx / tw, cy / th}, uv1{(cx + w) / tw, (cy + h) / th};
         const Vertex quad[4] = {
-            {nodeToWorld.apply(Vec2(g.x, 0)), {g.uv0.x, g.uv1.y}, c},
-            {nodeToWorld.apply(Vec2(g.x + w, 0)), {g.uv1.x, g.uv1.y}, c},
-            {nodeToWorld.apply(Vec2(g.x, h)), {g.uv0.x, g.uv0.y}, c},
-            {nodeToWorld.apply(Vec2(g.x + w, h)), {g.uv1.x, g.uv0.y}, c},
+            {nodeToWorld.apply(Vec2(x, 0)), {uv0.x, uv1.y}, c},
+            {nodeToWorld.apply(Vec2(x + w, 0)), {uv1.x, uv1.y}, c},
+            {nodeToWorld.apply(Vec2(x, h)), {uv0.x, uv0.y}, c},
+            {nodeToWorld.apply(Vec2(x + w, h)), {uv1.x, uv0.y}, c},
         };
         list.addQuad(texture_.get(), BlendMode::Alpha, quad);
     }

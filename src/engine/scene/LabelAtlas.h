@@ -2,7 +2,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "engine/core/Ref.h"
 #include "engine/render/DrawList.h"
@@ -36,18 +35,11 @@ protected:
 private:
     void layout();
 
-    struct Glyph {
-        float x;   // left edge in the label
-        Vec2 uv0;  // top-left of the cell
-        Vec2 uv1;  // bottom-right
-    };
-
     std::string text_;
     RefPtr<Texture> texture_;
     int itemWidth_ = 0, itemHeight_ = 0;
     int startChar_ = 0;
     int columns_ = 0, rows_ = 0;
-    std::vector<Glyph> glyphs_;
 };
 
 }  // namespace engine
