@@ -14,6 +14,7 @@
 
 namespace engine {
 
+class ParticleRandom;
 struct PlistValue;
 
 class ParticleSystem : public Node {
@@ -130,7 +131,9 @@ protected:
     ~ParticleSystem() override;
 
     void applyPlist(const PlistValue& dict, const std::string& folder);
-    void emitParticle();
+    // Adds `count` new particles at the end of the store.
+    void emitParticles(int count);
+    void initParticle(Particle& p, ParticleRandom& rng) const;
     // The quads of the first n particles, four corners each, written from v on.
     void writeQuads(Vertex* v, const Affine& nodeToWorld, uint8_t displayedOpacity,
                     std::size_t n) const;
