@@ -39,6 +39,7 @@ uint8_t toByte(float v) {
 
 }  // namespace
 
+ParticleSystem::ParticleSystem() = default;
 ParticleSystem::~ParticleSystem() = default;
 
 ParticleSystem* ParticleSystem::createWithTotalParticles(int totalParticles) {

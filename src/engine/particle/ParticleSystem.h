@@ -125,7 +125,9 @@ public:
     std::size_t appendQuads(std::vector<Vertex>& out, const Affine& nodeToWorld,
                             uint8_t displayedOpacity, std::size_t limit) const;
 
-    ParticleSystem() = default;
+    // Defined out of line, so that the factories' `new T()` sets each member once instead of
+    // clearing the whole object first: every member has its own initialiser.
+    ParticleSystem();
 
 protected:
     ~ParticleSystem() override;
