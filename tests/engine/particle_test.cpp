@@ -5,6 +5,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -13,6 +15,7 @@
 #include "engine/core/AutoreleasePool.h"
 #include "engine/particle/ParticleBatchNode.h"
 #include "engine/particle/ParticleExplosion.h"
+#include "engine/particle/ParticleRandom.h"
 #include "engine/particle/ParticleSystem.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Texture.h"
@@ -180,6 +183,30 @@ TEST_F(Stage, ParticlesLeaveTheGamesRandomSequenceAlone) {
     ticks(10);
     EXPECT_GT(e->getParticleCount(), 0);
     for (long x : expected) EXPECT_EQ(lrand48(), x);
+}
+
+// A seed replays the same cloud: every birth draws its numbers in one fixed order, which for the
+// game's burst is life, start alpha, end alpha, direction, speed. Births in one tick come one
+// after another, so the fifth particle of a tick continues where the fourth left off.
+TEST_F(Stage, BirthsDrawTheEnginesNumbersInAFixedOrder) {
+    RefPtr<ParticleExplosion> e = gameBurst();
+    scene->addChild(e.get());
+    ParticleRandom::instance().seed(12345);
+    ParticleRandom expected;
+    expected.seed(12345);
+    ticks(2);
+    ASSERT_EQ(e->getParticleCount(), 10);
+    for (const auto& p : e->getParticles()) {
+        const float life = 0.6f + 0.1f * expected.minus1To1();
+        const float startAlpha = std::clamp(expected.minus1To1(), 0.0f, 1.0f);
+        const float endAlpha = std::clamp(expected.minus1To1(), 0.0f, 1.0f);
+        const float angle = 360 * expected.minus1To1() * 3.14159265358979f / 180;
+        const float speed = 100 + 10 * expected.minus1To1();
+        EXPECT_FLOAT_EQ(p.life, life);
+        EXPECT_FLOAT_EQ(p.deltaColor.a, (endAlpha - startAlpha) / life);
+        // The velocity has had a tick or two of gravity since; its sideways part has not.
+        EXPECT_NEAR(p.velocity.x, std::cos(angle) * speed, 1e-3f);
+    }
 }
 
 TEST_F(Stage, EachParticleIsOneQuadAroundItsCentre) {

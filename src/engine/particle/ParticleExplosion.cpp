@@ -2,6 +2,8 @@
 
 namespace engine {
 
+ParticleExplosion::ParticleExplosion() = default;
+
 ParticleExplosion* ParticleExplosion::createWithTotalParticles(int totalParticles) {
     return createWith<ParticleExplosion>(
         [&](ParticleExplosion& p) { return p.initWithTotalParticles(totalParticles); });

@@ -12,6 +12,9 @@ public:
     static ParticleExplosion* createWithTotalParticles(int totalParticles);
     bool initWithTotalParticles(int totalParticles);
 
+    // Out of line for the same reason as ParticleSystem's: one burst per popped piece.
+    ParticleExplosion();
+
 protected:
     ~ParticleExplosion() override = default;
 };

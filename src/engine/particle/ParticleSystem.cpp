@@ -23,12 +23,12 @@ float clamp01(float v) {
 }
 
 // value ± var, the variance drawn uniformly in [-var, var]. A setting without variance draws no
-// number: the game's burst varies 5 of its 17 settings.
-float varied(ParticleRandom& rng, float value, float var) {
+// number: the game's burst varies 5 of its 17 settings. Inline, as every birth runs them all.
+inline float varied(ParticleRandom& rng, float value, float var) {
     return var != 0 ? value + var * rng.minus1To1() : value;
 }
 
-Color4F varied(ParticleRandom& rng, const Color4F& c, const Color4F& var) {
+inline Color4F varied(ParticleRandom& rng, const Color4F& c, const Color4F& var) {
     return {clamp01(varied(rng, c.r, var.r)), clamp01(varied(rng, c.g, var.g)),
             clamp01(varied(rng, c.b, var.b)), clamp01(varied(rng, c.a, var.a))};
 }
@@ -39,6 +39,7 @@ uint8_t toByte(float v) {
 
 }  // namespace
 
+ParticleSystem::ParticleSystem() = default;
 ParticleSystem::~ParticleSystem() = default;
 
 ParticleSystem* ParticleSystem::createWithTotalParticles(int totalParticles) {
@@ -150,9 +151,17 @@ void ParticleSystem::resetSystem() {
     particles_.clear();
 }
 
-void ParticleSystem::emitParticle() {
+void ParticleSystem::emitParticles(int count) {
+    if (count <= 0) return;
     ParticleRandom& rng = ParticleRandom::instance();
-    Particle& p = particles_.emplace_back();
+    const std::size_t first = particles_.size();
+    particles_.resize(first + std::size_t(count));
+    for (std::size_t i = first; i < particles_.size(); ++i) initParticle(particles_[i], rng);
+}
+
+// The numbers are drawn in a fixed order (life, place, colours, sizes, spin, direction, speed):
+// the same seed gives the same cloud.
+void ParticleSystem::initParticle(Particle& p, ParticleRandom& rng) const {
     p.life = std::max(0.0f, varied(rng, life_, lifeVar_));
     p.timeToLive = p.life;
     p.pos = {varied(rng, 0, posVar_.x), varied(rng, 0, posVar_.y)};
@@ -192,7 +201,7 @@ void ParticleSystem::update(float dt) {
         const int due = int(emitCounter_ + 1e-4f);
         emitCounter_ -= float(due);
         const int room = totalParticles_ - int(particles_.size());
-        for (int k = 0; k < std::min(due, room); ++k) emitParticle();
+        emitParticles(std::min(due, room));
     }
     if (active_) {
         elapsed_ += dt;

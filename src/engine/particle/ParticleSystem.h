@@ -14,6 +14,7 @@
 
 namespace engine {
 
+class ParticleRandom;
 struct PlistValue;
 
 class ParticleSystem : public Node {
@@ -124,13 +125,17 @@ public:
     std::size_t appendQuads(std::vector<Vertex>& out, const Affine& nodeToWorld,
                             uint8_t displayedOpacity, std::size_t limit) const;
 
-    ParticleSystem() = default;
+    // Defined out of line, so that the factories' `new T()` sets each member once instead of
+    // clearing the whole object first: every member has its own initialiser.
+    ParticleSystem();
 
 protected:
     ~ParticleSystem() override;
 
     void applyPlist(const PlistValue& dict, const std::string& folder);
-    void emitParticle();
+    // Adds `count` new particles at the end of the store.
+    void emitParticles(int count);
+    void initParticle(Particle& p, ParticleRandom& rng) const;
     // The quads of the first n particles, four corners each, written from v on.
     void writeQuads(Vertex* v, const Affine& nodeToWorld, uint8_t displayedOpacity,
                     std::size_t n) const;
