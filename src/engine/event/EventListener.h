@@ -5,6 +5,7 @@
 // their events in onEvent.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -41,12 +42,17 @@ protected:
 private:
     friend class EventDispatcher;
 
+    // The dispatcher has let the listener go.
+    virtual void onUnregistered() {}
+
     std::string listenerId_;
     bool enabled_ = true;
     bool registered_ = false;
     Node* node_ = nullptr;  // not owned: the node's leaving the stage removes the listener
     int fixedPriority_ = 0;
     uint64_t order_ = 0;
+    std::size_t slot_ = 0;   // its place in the dispatcher's list of its id
+    uint64_t sortMark_ = 0;  // set while the dispatcher puts it in draw order
 };
 
 }  // namespace engine
