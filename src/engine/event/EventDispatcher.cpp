@@ -14,16 +14,8 @@ const Node* rootOf(const Node* node) {
     return node;
 }
 
-// The ids the dispatcher looks up itself, made once rather than at each touch.
-const std::string& oneByOneId() {
-    static const std::string id = EventListenerTouchOneByOne::kListenerId;
-    return id;
-}
-
-const std::string& allAtOnceId() {
-    static const std::string id = EventListenerTouchAllAtOnce::kListenerId;
-    return id;
-}
+constexpr std::string_view kOneByOne = EventListenerTouchOneByOne::kListenerId;
+constexpr std::string_view kAllAtOnce = EventListenerTouchAllAtOnce::kListenerId;
 
 // A dispatch going through a list by index: while one is, the list is neither sorted nor closed.
 class Walking {
@@ -48,13 +40,14 @@ bool EventDispatcher::add(EventListener* listener) {
         return false;
     }
     if (!listener->checkAvailable()) {
-        log("EventDispatcher: listener '%s' has no handler and is not registered",
-            listener->getListenerId().c_str());
+        const std::string id(listener->getListenerId());
+        log("EventDispatcher: listener '%s' has no handler and is not registered", id.c_str());
         return false;
     }
     listener->registered_ = true;
     listener->order_ = ++nextOrder_;
-    IdList& ids = byId_[listener->getListenerId()];
+    IdList* found = find(listener->getListenerId());
+    IdList& ids = found ? *found : byId_[std::string(listener->getListenerId())];
     // Listeners that come and go between dispatches would otherwise leave their gaps for good.
     if (ids.walkers == 0 && ids.list.size() >= 2 * ids.live + 8) closeGaps(ids);
     listener->slot_ = ids.list.size();
@@ -154,12 +147,12 @@ bool EventDispatcher::hasEventListener(const std::string& listenerId) const {
 
 // --- bookkeeping ------------------------------------------------------------------------------
 
-EventDispatcher::IdList* EventDispatcher::find(const std::string& listenerId) {
+EventDispatcher::IdList* EventDispatcher::find(std::string_view listenerId) {
     auto it = byId_.find(listenerId);
     return it == byId_.end() ? nullptr : &it->second;
 }
 
-const EventDispatcher::IdList* EventDispatcher::find(const std::string& listenerId) const {
+const EventDispatcher::IdList* EventDispatcher::find(std::string_view listenerId) const {
     auto it = byId_.find(listenerId);
     return it == byId_.end() ? nullptr : &it->second;
 }
@@ -426,7 +419,7 @@ void EventDispatcher::dispatchTouch(EventTouch* event) {
     std::vector<Touch*> left = event->getTouches();
     std::vector<RefPtr<Touch>> keepTouches(left.begin(), left.end());
 
-    if (IdList* ids = find(oneByOneId()); ids && ids->live > 0) {
+    if (IdList* ids = find(kOneByOne); ids && ids->live > 0) {
         Listeners copy;
         const Listeners* order = &copy;
         if (event->getEventCode() == EventTouch::EventCode::Began) {
@@ -466,7 +459,7 @@ void EventDispatcher::dispatchTouch(EventTouch* event) {
     }
 
     if (!left.empty() && !event->isStopped()) {
-        if (IdList* ids = find(allAtOnceId()); ids && ids->live > 0) {
+        if (IdList* ids = find(kAllAtOnce); ids && ids->live > 0) {
             Listeners copy;
             const Listeners& order = ordered(*ids, copy);
             Walking walking(ids->walkers);
@@ -486,7 +479,7 @@ void EventDispatcher::dispatchTouch(EventTouch* event) {
 
     if (finishing) {
         // A touch that is over is nobody's any more, not even of a listener that was paused.
-        if (IdList* ids = find(oneByOneId())) {
+        if (IdList* ids = find(kOneByOne)) {
             for (const auto& base : ids->list) {
                 auto* t = static_cast<EventListenerTouchOneByOne*>(base.get());
                 if (!t || t->claimed_.empty()) continue;

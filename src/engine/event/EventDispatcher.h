@@ -11,7 +11,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -75,8 +77,8 @@ private:
     };
 
     bool add(EventListener* listener);
-    IdList* find(const std::string& listenerId);
-    const IdList* find(const std::string& listenerId) const;
+    IdList* find(std::string_view listenerId);
+    const IdList* find(std::string_view listenerId) const;
     NodeListeners* listenersOf(const Node* node);
     void attach(EventListener* listener, Node* node);
     void detach(EventListener* listener);
@@ -102,7 +104,14 @@ private:
                        EventTouch* event);
 
     // Values are never erased, so a dispatch may hold on to its list while handlers add ids.
-    std::unordered_map<std::string, IdList> byId_;
+    // Looked up by the ids events and listeners carry, without making a string of them.
+    struct IdHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view id) const {
+            return std::hash<std::string_view>{}(id);
+        }
+    };
+    std::unordered_map<std::string, IdList, IdHash, std::equal_to<>> byId_;
     std::size_t count_ = 0;
     std::vector<NodeListeners> nodes_;
     std::vector<std::size_t> freeNodeSlots_;
