@@ -46,8 +46,13 @@ bool EventDispatcher::add(EventListener* listener) {
     }
     listener->registered_ = true;
     listener->order_ = ++nextOrder_;
-    IdList* found = find(listener->getListenerId());
-    IdList& ids = found ? *found : byId_[std::string(listener->getListenerId())];
+    auto known = byId_.find(listener->getListenerId());
+    if (known == byId_.end()) {
+        known = byId_.emplace(std::string(listener->getListenerId()), lists_.size()).first;
+        lists_.emplace_back();
+    }
+    listener->list_ = known->second;
+    IdList& ids = lists_[known->second];
     // Listeners that come and go between dispatches would otherwise leave their gaps for good.
     if (ids.walkers == 0 && ids.list.size() >= 2 * ids.live + 8) closeGaps(ids);
     listener->slot_ = ids.list.size();
@@ -100,14 +105,14 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
     if (onNode) detach(listener);
     listener->node_ = nullptr;
     listener->onUnregistered();
-    IdList* ids = find(listener->getListenerId());
-    if (!ids) return;
+    if (listener->list_ >= lists_.size()) return;
+    IdList& ids = lists_[listener->list_];
     const std::size_t slot = listener->slot_;
-    if (slot >= ids->list.size() || ids->list[slot] != listener) return;
+    if (slot >= ids.list.size() || ids.list[slot] != listener) return;
     // A gap, not an erase: a dispatch going through the list keeps its places.
-    ids->list[slot].reset();
-    --ids->live;
-    if (onNode) --ids->graph;
+    ids.list[slot].reset();
+    --ids.live;
+    if (onNode) --ids.graph;
     --count_;
 }
 
@@ -132,7 +137,7 @@ void EventDispatcher::removeEventListenersForListenerId(const std::string& liste
 
 void EventDispatcher::removeAllEventListeners() {
     Listeners gone;
-    for (const auto& [id, ids] : byId_)
+    for (const IdList& ids : lists_)
         for (const auto& l : ids.list)
             if (l) gone.push_back(l);
     // In the order they were added, as a caller that logs or counts them would expect.
@@ -149,12 +154,12 @@ bool EventDispatcher::hasEventListener(const std::string& listenerId) const {
 
 EventDispatcher::IdList* EventDispatcher::find(std::string_view listenerId) {
     auto it = byId_.find(listenerId);
-    return it == byId_.end() ? nullptr : &it->second;
+    return it == byId_.end() ? nullptr : &lists_[it->second];
 }
 
 const EventDispatcher::IdList* EventDispatcher::find(std::string_view listenerId) const {
     auto it = byId_.find(listenerId);
-    return it == byId_.end() ? nullptr : &it->second;
+    return it == byId_.end() ? nullptr : &lists_[it->second];
 }
 
 EventDispatcher::NodeListeners* EventDispatcher::listenersOf(const Node* node) {

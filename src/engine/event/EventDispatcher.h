@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -103,7 +104,6 @@ private:
     void callAllAtOnce(EventListenerTouchAllAtOnce* l, const std::vector<Touch*>& touches,
                        EventTouch* event);
 
-    // Values are never erased, so a dispatch may hold on to its list while handlers add ids.
     // Looked up by the ids events and listeners carry, without making a string of them.
     struct IdHash {
         using is_transparent = void;
@@ -111,7 +111,11 @@ private:
             return std::hash<std::string_view>{}(id);
         }
     };
-    std::unordered_map<std::string, IdList, IdHash, std::equal_to<>> byId_;
+    // Each id's list, where its listeners find it again by index. Lists are never erased and
+    // stay where they are as ids are added, so a dispatch may hold on to its list while handlers
+    // register listeners of new ids.
+    std::deque<IdList> lists_;
+    std::unordered_map<std::string, std::size_t, IdHash, std::equal_to<>> byId_;
     std::size_t count_ = 0;
     std::vector<NodeListeners> nodes_;
     std::vector<std::size_t> freeNodeSlots_;

@@ -55,6 +55,7 @@ private:
     Node* node_ = nullptr;  // not owned: the node's leaving the stage removes the listener
     int fixedPriority_ = 0;
     uint64_t order_ = 0;
+    std::size_t list_ = 0;   // which of the dispatcher's lists (one per id) holds it
     std::size_t slot_ = 0;   // its place in the dispatcher's list of its id
     uint64_t sortMark_ = 0;  // set while the dispatcher puts it in draw order
 };
