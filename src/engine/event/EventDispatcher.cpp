@@ -120,9 +120,17 @@ void EventDispatcher::removeEventListenersForTarget(Node* node) {
     // Every node that leaves the stage asks; most have no listener, and their slot says so.
     NodeListeners* mine = node ? listenersOf(node) : nullptr;
     if (!mine) return;
+    // Held until all are gone: letting go of a listener may run its owner's code.
     Listeners gone = std::move(mine->listeners);
     freeNodeSlot(node);
     for (auto& l : gone) removeEventListener(l.get());
+    gone.clear();
+    // The buffer goes back to the slot just freed, so the next node to get a listener there
+    // allocates nothing.
+    if (!freeNodeSlots_.empty()) {
+        Listeners& spare = nodes_[freeNodeSlots_.back()].listeners;
+        if (spare.capacity() == 0) spare.swap(gone);
+    }
 }
 
 void EventDispatcher::removeCustomEventListeners(const std::string& name) {
