@@ -460,3 +460,26 @@ TEST_F(EventTest, NodesThatComeAndGoKeepTheDrawOrderOfTheirListeners) {
     tick();
     EXPECT_EQ(heard, (Heard{"c began", "a again began", "b began"}));
 }
+
+TEST_F(EventTest, AListenerLetGoMayTakeAnotherNodeAndItsListenerWithIt) {
+    // `helper` lives only in p's handler, and has a listener of its own: when p leaves the
+    // stage, its listener's release frees helper, whose listener goes from inside that removal.
+    std::size_t before = dispatcher()->listenerCount();
+    Sprite* p = piece(scene);
+    {
+        RefPtr<Node> helper(Node::create());
+        listen(helper.get(), "helper");
+        auto* l = EventListenerTouchOneByOne::create();
+        l->onTouchBegan = [helper](Touch*, Event*) { return false; };
+        dispatcher()->addEventListenerWithSceneGraphPriority(l, p);
+    }
+    tick();  // the pool lets go of what was made: the dispatcher holds the listeners alone
+    EXPECT_EQ(dispatcher()->listenerCount(), before + 2);
+    p->removeFromParent();
+    EXPECT_EQ(dispatcher()->listenerCount(), before);
+    // The slots freed on the way are taken again by new nodes.
+    listen(piece(scene, 0), "a");
+    listen(piece(scene, 1), "b");
+    tap();
+    EXPECT_EQ(heard, (Heard{"b began", "a began", "b ended", "a ended"}));
+}
