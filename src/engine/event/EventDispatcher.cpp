@@ -253,7 +253,10 @@ const EventDispatcher::Listeners& EventDispatcher::ordered(IdList& ids, Listener
 }
 
 void EventDispatcher::sortInPlace(IdList& ids) {
+    // The scratch grows once to a board's worth of pieces rather than step by step.
     raw_.clear();
+    raw_.reserve(ids.list.size());
+    spare_.reserve(ids.list.size());
     for (const auto& l : ids.list)
         if (l) raw_.push_back(l.get());
     putInDispatchOrder(raw_);
@@ -270,6 +273,7 @@ void EventDispatcher::sortInPlace(IdList& ids) {
 void EventDispatcher::putInDispatchOrder(Raw& listeners) {
     before_.clear();
     graph_.clear();
+    graph_.reserve(listeners.size());
     after_.clear();
     for (EventListener* l : listeners)
         (l->node_ ? graph_ : l->fixedPriority_ < 0 ? before_ : after_).push_back(l);
