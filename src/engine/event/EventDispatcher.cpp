@@ -46,13 +46,14 @@ bool EventDispatcher::add(EventListener* listener) {
     }
     listener->registered_ = true;
     listener->order_ = ++nextOrder_;
-    auto known = byId_.find(listener->getListenerId());
-    if (known == byId_.end()) {
-        known = byId_.emplace(std::string(listener->getListenerId()), lists_.size()).first;
+    std::size_t index = indexOf(listener->getListenerId());
+    if (index == kNoList) {
+        index = lists_.size();
+        byId_.emplace(std::string(listener->getListenerId()), index);
         lists_.emplace_back();
     }
-    listener->list_ = known->second;
-    IdList& ids = lists_[known->second];
+    listener->list_ = index;
+    IdList& ids = lists_[index];
     // Listeners that come and go between dispatches would otherwise leave their gaps for good.
     if (ids.walkers == 0 && ids.list.size() >= 2 * ids.live + 8) closeGaps(ids);
     listener->slot_ = ids.list.size();
@@ -160,9 +161,20 @@ bool EventDispatcher::hasEventListener(const std::string& listenerId) const {
 
 // --- bookkeeping ------------------------------------------------------------------------------
 
-EventDispatcher::IdList* EventDispatcher::find(std::string_view listenerId) {
+std::size_t EventDispatcher::indexOf(std::string_view listenerId) {
+    // A step asks for the contact listeners once per body that leaves, a board adds its pieces'
+    // listeners one after the other: the id found last is tried first. Ids are never erased,
+    // so it stays right.
+    if (lastFound_ && lastFound_->first == listenerId) return lastFound_->second;
     auto it = byId_.find(listenerId);
-    return it == byId_.end() ? nullptr : &lists_[it->second];
+    if (it == byId_.end()) return kNoList;
+    lastFound_ = &*it;
+    return it->second;
+}
+
+EventDispatcher::IdList* EventDispatcher::find(std::string_view listenerId) {
+    const std::size_t index = indexOf(listenerId);
+    return index == kNoList ? nullptr : &lists_[index];
 }
 
 const EventDispatcher::IdList* EventDispatcher::find(std::string_view listenerId) const {

@@ -78,6 +78,8 @@ private:
     };
 
     bool add(EventListener* listener);
+    static constexpr std::size_t kNoList = std::size_t(-1);
+    std::size_t indexOf(std::string_view listenerId);
     IdList* find(std::string_view listenerId);
     const IdList* find(std::string_view listenerId) const;
     NodeListeners* listenersOf(const Node* node);
@@ -116,6 +118,7 @@ private:
     // register listeners of new ids.
     std::deque<IdList> lists_;
     std::unordered_map<std::string, std::size_t, IdHash, std::equal_to<>> byId_;
+    const std::pair<const std::string, std::size_t>* lastFound_ = nullptr;
     std::size_t count_ = 0;
     std::vector<NodeListeners> nodes_;
     std::vector<std::size_t> freeNodeSlots_;
