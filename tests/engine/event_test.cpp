@@ -295,6 +295,14 @@ TEST_F(EventTest, ATouchThatEndsWhileItsListenerIsPausedIsLetGo) {
     EXPECT_TRUE(heard.empty());
     tap();
     EXPECT_EQ(heard, (Heard{"ended"}));
+
+    // A listener let go mid-touch lets go of the touch too.
+    RefPtr<EventListenerTouchOneByOne> keep(l);
+    director().queueTouchBegan(2, Vec2(100, 100));
+    tick();
+    EXPECT_TRUE(l->hasClaimed(held.get()));
+    dispatcher()->removeEventListener(l);
+    EXPECT_FALSE(l->hasClaimed(held.get()));
 }
 
 TEST_F(EventTest, LeavingTheStageRemovesEveryListenerOfTheNodeAndBelow) {
