@@ -295,6 +295,14 @@ TEST_F(EventTest, ATouchThatEndsWhileItsListenerIsPausedIsLetGo) {
     EXPECT_TRUE(heard.empty());
     tap();
     EXPECT_EQ(heard, (Heard{"ended"}));
+
+    // A listener let go mid-touch lets go of the touch too.
+    RefPtr<EventListenerTouchOneByOne> keep(l);
+    director().queueTouchBegan(2, Vec2(100, 100));
+    tick();
+    EXPECT_TRUE(l->hasClaimed(held.get()));
+    dispatcher()->removeEventListener(l);
+    EXPECT_FALSE(l->hasClaimed(held.get()));
 }
 
 TEST_F(EventTest, LeavingTheStageRemovesEveryListenerOfTheNodeAndBelow) {
@@ -364,4 +372,122 @@ TEST_F(EventTest, AListenerWithoutItsHandlerIsRefused) {
     dispatcher()->addEventListenerWithFixedPriority(twice, 2);
     EXPECT_EQ(dispatcher()->listenerCount(), count);
     EXPECT_EQ(twice->getFixedPriority(), 1);
+}
+
+TEST_F(EventTest, FixedPrioritiesKeepTheirOrderAsListenersComeAndGoBetweenEvents) {
+    std::vector<std::string> got;
+    auto custom = [&](const std::string& name) {
+        return EventListenerCustom::create("ping",
+                                           [&got, name](EventCustom*) { got.push_back(name); });
+    };
+    auto ping = [&] {
+        got.clear();
+        dispatcher()->dispatchCustomEvent("ping");
+        return got;
+    };
+    RefPtr<EventListenerCustom> a(custom("a")), b(custom("b")), c(custom("c"));
+    dispatcher()->addEventListenerWithFixedPriority(a.get(), 5);
+    dispatcher()->addEventListenerWithFixedPriority(b.get(), 1);
+    EXPECT_EQ(ping(), (Heard{"b", "a"}));
+
+    // Added after a dispatch, a listener still takes its place by priority.
+    dispatcher()->addEventListenerWithFixedPriority(c.get(), 3);
+    dispatcher()->removeEventListener(b.get());
+    EXPECT_EQ(ping(), (Heard{"c", "a"}));
+
+    // Many that come and go between two events leave no trace.
+    for (int i = 0; i < 40; ++i) {
+        auto* passing = custom("passing");
+        dispatcher()->addEventListenerWithFixedPriority(passing, 4);
+        dispatcher()->removeEventListener(passing);
+    }
+    // A listener let go may be registered again, with a new priority; ties go by arrival.
+    dispatcher()->addEventListenerWithFixedPriority(b.get(), 5);
+    EXPECT_EQ(ping(), (Heard{"c", "a", "b"}));
+    EXPECT_TRUE(dispatcher()->hasEventListener(EventCustom::listenerIdFor("ping")));
+    dispatcher()->removeCustomEventListeners("ping");
+    EXPECT_FALSE(dispatcher()->hasEventListener(EventCustom::listenerIdFor("ping")));
+    EXPECT_TRUE(ping().empty());
+}
+
+TEST_F(EventTest, AHandlerThatSendsItsOwnEventAgainMeetsTheListenersAsTheyAreThen) {
+    // "outer" adds "early" (asked before it) and sends the event again from inside; "early"
+    // removes "last". The inner dispatch hears early and outer; the outer one never hears
+    // early, which came during it, nor last, which went during it.
+    std::vector<std::string> got;
+    int depth = 0;
+    RefPtr<EventListenerCustom> last(
+        EventListenerCustom::create("ping", [&](EventCustom*) { got.push_back("last"); }));
+    RefPtr<EventListenerCustom> early(EventListenerCustom::create("ping", [&](EventCustom*) {
+        got.push_back("early");
+        dispatcher()->removeEventListener(last.get());
+    }));
+    auto* outer = EventListenerCustom::create("ping", [&](EventCustom*) {
+        got.push_back("outer");
+        if (depth++ > 0) return;
+        dispatcher()->addEventListenerWithFixedPriority(early.get(), 0);
+        dispatcher()->dispatchCustomEvent("ping");
+    });
+    dispatcher()->addEventListenerWithFixedPriority(outer, 1);
+    dispatcher()->addEventListenerWithFixedPriority(last.get(), 2);
+    dispatcher()->dispatchCustomEvent("ping");
+    EXPECT_EQ(got, (Heard{"outer", "early", "outer"}));
+    got.clear();
+    dispatcher()->dispatchCustomEvent("ping");
+    EXPECT_EQ(got, (Heard{"early", "outer"}));
+}
+
+TEST_F(EventTest, NodesThatComeAndGoKeepTheDrawOrderOfTheirListeners) {
+    // A node's listeners of another kind (keys here) take no part in a touch's order.
+    auto keys = [&](Node* n) {
+        auto* k = EventListenerKeyboard::create();
+        k->onKeyReleased = [](KeyCode, Event*) {};
+        dispatcher()->addEventListenerWithSceneGraphPriority(k, n);
+    };
+    Sprite* a = piece(scene, 0);
+    Sprite* b = piece(scene, 1);
+    keys(a);
+    listen(a, "a", false);
+    keys(b);
+    listen(b, "b", false);
+    director().queueTouchBegan(1, Vec2(100, 100));
+    tick();
+    EXPECT_EQ(heard, (Heard{"b began", "a began"}));
+
+    // a goes and its place is taken by a new node drawn on top; a comes back in the middle.
+    RefPtr<Node> keepA(a);
+    a->removeFromParent();
+    Sprite* c = piece(scene, 2);
+    listen(c, "c", false);
+    scene->addChild(a, 1);  // after b among equals: drawn over it
+    listen(a, "a again", false);
+    keys(c);
+    heard.clear();
+    director().queueTouchCancelled(1, Vec2(100, 100));
+    director().queueTouchBegan(2, Vec2(100, 100));
+    tick();
+    EXPECT_EQ(heard, (Heard{"c began", "a again began", "b began"}));
+}
+
+TEST_F(EventTest, AListenerLetGoMayTakeAnotherNodeAndItsListenerWithIt) {
+    // `helper` lives only in p's handler, and has a listener of its own: when p leaves the
+    // stage, its listener's release frees helper, whose listener goes from inside that removal.
+    std::size_t before = dispatcher()->listenerCount();
+    Sprite* p = piece(scene);
+    {
+        RefPtr<Node> helper(Node::create());
+        listen(helper.get(), "helper");
+        auto* l = EventListenerTouchOneByOne::create();
+        l->onTouchBegan = [helper](Touch*, Event*) { return false; };
+        dispatcher()->addEventListenerWithSceneGraphPriority(l, p);
+    }
+    tick();  // the pool lets go of what was made: the dispatcher holds the listeners alone
+    EXPECT_EQ(dispatcher()->listenerCount(), before + 2);
+    p->removeFromParent();
+    EXPECT_EQ(dispatcher()->listenerCount(), before);
+    // The slots freed on the way are taken again by new nodes.
+    listen(piece(scene, 0), "a");
+    listen(piece(scene, 1), "b");
+    tap();
+    EXPECT_EQ(heard, (Heard{"b began", "a began", "b ended", "a ended"}));
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -12,11 +13,14 @@ class Event {
 public:
     enum class Type { Touch, Keyboard, Acceleration, Custom, Other };
 
-    Event(Type type, std::string listenerId) : type_(type), listenerId_(std::move(listenerId)) {}
+    // `listenerId` is one of the program's constants (a kListenerId), so it is not copied.
+    Event(Type type, const char* listenerId) : type_(type), constantId_(listenerId) {}
+    // An id made at run time (a custom event's) is kept by the event.
+    Event(Type type, std::string listenerId) : type_(type), ownId_(std::move(listenerId)) {}
     virtual ~Event() = default;
 
     Type getType() const { return type_; }
-    const std::string& getListenerId() const { return listenerId_; }
+    std::string_view getListenerId() const { return ownId_.empty() ? constantId_ : ownId_; }
 
     // No listener after the current one hears this event.
     void stopPropagation() { stopped_ = true; }
@@ -29,7 +33,8 @@ private:
     friend class EventDispatcher;
 
     Type type_;
-    std::string listenerId_;
+    std::string_view constantId_;
+    std::string ownId_;
     bool stopped_ = false;
     Node* currentTarget_ = nullptr;
 };

@@ -14,7 +14,24 @@ const Node* rootOf(const Node* node) {
     return node;
 }
 
+constexpr std::string_view kOneByOne = EventListenerTouchOneByOne::kListenerId;
+constexpr std::string_view kAllAtOnce = EventListenerTouchAllAtOnce::kListenerId;
+
+// A dispatch going through a list by index: while one is, the list is neither sorted nor closed.
+class Walking {
+public:
+    explicit Walking(int& walkers) : walkers_(walkers) { ++walkers_; }
+    ~Walking() { --walkers_; }
+    Walking(const Walking&) = delete;
+    Walking& operator=(const Walking&) = delete;
+
+private:
+    int& walkers_;
+};
+
 }  // namespace
+
+// --- registration -----------------------------------------------------------------------------
 
 bool EventDispatcher::add(EventListener* listener) {
     if (!listener) return false;
@@ -23,13 +40,27 @@ bool EventDispatcher::add(EventListener* listener) {
         return false;
     }
     if (!listener->checkAvailable()) {
-        log("EventDispatcher: listener '%s' has no handler and is not registered",
-            listener->getListenerId().c_str());
+        const std::string id(listener->getListenerId());
+        log("EventDispatcher: listener '%s' has no handler and is not registered", id.c_str());
         return false;
     }
     listener->registered_ = true;
     listener->order_ = ++nextOrder_;
-    byId_[listener->getListenerId()].emplace_back(listener);
+    std::size_t index = indexOf(listener->getListenerId());
+    if (index == kNoList) {
+        index = lists_.size();
+        byId_.emplace(std::string(listener->getListenerId()), index);
+        lists_.emplace_back();
+    }
+    listener->list_ = index;
+    IdList& ids = lists_[index];
+    // Listeners that come and go between dispatches would otherwise leave their gaps for good.
+    if (ids.walkers == 0 && ids.list.size() >= 2 * ids.live + 8) closeGaps(ids);
+    listener->slot_ = ids.list.size();
+    ids.list.emplace_back(listener);
+    ++ids.live;
+    if (listener->node_) ++ids.graph;
+    ids.sorted = false;
     ++count_;
     return true;
 }
@@ -43,7 +74,7 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
     listener->node_ = node;
     listener->fixedPriority_ = 0;
     if (add(listener))
-        perNode_[node].emplace_back(listener);
+        attach(listener, node);
     else
         listener->node_ = nullptr;
 }
@@ -71,31 +102,36 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
     if (!listener || !listener->registered_) return;
     RefPtr<EventListener> keep(listener);
     listener->registered_ = false;
-    if (listener->node_) {
-        auto it = perNode_.find(listener->node_);
-        if (it != perNode_.end()) {
-            std::erase(it->second, keep);
-            if (it->second.empty()) perNode_.erase(it);
-        }
-    }
+    const bool onNode = listener->node_ != nullptr;
+    if (onNode) detach(listener);
     listener->node_ = nullptr;
-    if (auto* t = dynamic_cast<EventListenerTouchOneByOne*>(listener)) t->claimed_.clear();
-    auto bucket = byId_.find(listener->getListenerId());
-    if (bucket == byId_.end()) return;
-    // Registered once, so listed once.
-    auto it = std::find(bucket->second.begin(), bucket->second.end(), keep);
-    if (it == bucket->second.end()) return;
-    bucket->second.erase(it);
+    listener->onUnregistered();
+    if (listener->list_ >= lists_.size()) return;
+    IdList& ids = lists_[listener->list_];
+    const std::size_t slot = listener->slot_;
+    if (slot >= ids.list.size() || ids.list[slot] != listener) return;
+    // A gap, not an erase: a dispatch going through the list keeps its places.
+    ids.list[slot].reset();
+    --ids.live;
+    if (onNode) --ids.graph;
     --count_;
 }
 
 void EventDispatcher::removeEventListenersForTarget(Node* node) {
-    // Every node that leaves the stage asks; most have no listener.
-    auto it = node ? perNode_.find(node) : perNode_.end();
-    if (it == perNode_.end()) return;
-    Listeners gone = std::move(it->second);
-    perNode_.erase(it);
+    // Every node that leaves the stage asks; most have no listener, and their slot says so.
+    NodeListeners* mine = node ? listenersOf(node) : nullptr;
+    if (!mine) return;
+    // Held until all are gone: letting go of a listener may run its owner's code.
+    Listeners gone = std::move(mine->listeners);
+    freeNodeSlot(node);
     for (auto& l : gone) removeEventListener(l.get());
+    gone.clear();
+    // The buffer goes back to the slot just freed, so the next node to get a listener there
+    // allocates nothing.
+    if (!freeNodeSlots_.empty()) {
+        Listeners& spare = nodes_[freeNodeSlots_.back()].listeners;
+        if (spare.capacity() == 0) spare.swap(gone);
+    }
 }
 
 void EventDispatcher::removeCustomEventListeners(const std::string& name) {
@@ -103,26 +139,220 @@ void EventDispatcher::removeCustomEventListeners(const std::string& name) {
 }
 
 void EventDispatcher::removeEventListenersForListenerId(const std::string& listenerId) {
-    for (auto& l : listenersOf(listenerId)) removeEventListener(l.get());
+    const IdList* ids = find(listenerId);
+    if (!ids) return;
+    for (auto& l : liveInOrderAdded(*ids)) removeEventListener(l.get());
 }
 
 void EventDispatcher::removeAllEventListeners() {
     Listeners gone;
-    for (const auto& [id, bucket] : byId_) gone.insert(gone.end(), bucket.begin(), bucket.end());
+    for (const IdList& ids : lists_)
+        for (const auto& l : ids.list)
+            if (l) gone.push_back(l);
     // In the order they were added, as a caller that logs or counts them would expect.
-    std::sort(gone.begin(), gone.end(),
-              [](const auto& a, const auto& b) { return a->order_ < b->order_; });
+    sortInOrderAdded(gone);
     for (auto& l : gone) removeEventListener(l.get());
 }
 
 bool EventDispatcher::hasEventListener(const std::string& listenerId) const {
-    auto bucket = byId_.find(listenerId);
-    return bucket != byId_.end() && !bucket->second.empty();
+    const IdList* ids = find(listenerId);
+    return ids && ids->live > 0;
 }
 
-EventDispatcher::Listeners EventDispatcher::listenersOf(const std::string& listenerId) const {
-    auto bucket = byId_.find(listenerId);
-    return bucket == byId_.end() ? Listeners{} : bucket->second;
+// --- bookkeeping ------------------------------------------------------------------------------
+
+std::size_t EventDispatcher::indexOf(std::string_view listenerId) {
+    // A step asks for the contact listeners once per body that leaves, a board adds its pieces'
+    // listeners one after the other: the id found last is tried first. Ids are never erased,
+    // so it stays right.
+    if (lastFound_ && lastFound_->first == listenerId) return lastFound_->second;
+    auto it = byId_.find(listenerId);
+    if (it == byId_.end()) return kNoList;
+    lastFound_ = &*it;
+    return it->second;
+}
+
+EventDispatcher::IdList* EventDispatcher::find(std::string_view listenerId) {
+    const std::size_t index = indexOf(listenerId);
+    return index == kNoList ? nullptr : &lists_[index];
+}
+
+const EventDispatcher::IdList* EventDispatcher::find(std::string_view listenerId) const {
+    auto it = byId_.find(listenerId);
+    return it == byId_.end() ? nullptr : &lists_[it->second];
+}
+
+EventDispatcher::NodeListeners* EventDispatcher::listenersOf(const Node* node) {
+    const std::size_t slot = node->listenerSlot_;
+    if (slot >= nodes_.size() || nodes_[slot].node != node) return nullptr;
+    return &nodes_[slot];
+}
+
+void EventDispatcher::attach(EventListener* listener, Node* node) {
+    NodeListeners* mine = listenersOf(node);
+    if (!mine) {
+        std::size_t slot = nodes_.size();
+        if (freeNodeSlots_.empty()) {
+            nodes_.emplace_back();
+        } else {
+            slot = freeNodeSlots_.back();
+            freeNodeSlots_.pop_back();
+        }
+        node->listenerSlot_ = slot;
+        mine = &nodes_[slot];
+        mine->node = node;
+    }
+    mine->listeners.emplace_back(listener);
+}
+
+void EventDispatcher::detach(EventListener* listener) {
+    NodeListeners* mine = listenersOf(listener->node_);
+    if (!mine) return;
+    std::erase(mine->listeners, listener);
+    if (mine->listeners.empty()) freeNodeSlot(listener->node_);
+}
+
+void EventDispatcher::freeNodeSlot(const Node* node) {
+    const std::size_t slot = node->listenerSlot_;
+    nodes_[slot].node = nullptr;
+    nodes_[slot].listeners.clear();
+    node->listenerSlot_ = Node::kNoListenerSlot;
+    freeNodeSlots_.push_back(slot);
+}
+
+EventDispatcher::Listeners EventDispatcher::liveInOrderAdded(const IdList& ids) const {
+    Listeners out;
+    for (const auto& l : ids.list)
+        if (l) out.push_back(l);
+    sortInOrderAdded(out);
+    return out;
+}
+
+void EventDispatcher::sortInOrderAdded(Listeners& listeners) {
+    std::sort(listeners.begin(), listeners.end(),
+              [](const auto& a, const auto& b) { return a->order_ < b->order_; });
+}
+
+void EventDispatcher::closeGaps(IdList& ids) {
+    std::size_t to = 0;
+    for (std::size_t from = 0; from < ids.list.size(); ++from) {
+        if (!ids.list[from]) continue;
+        if (to != from) ids.list[to] = std::move(ids.list[from]);
+        ids.list[to]->slot_ = to;
+        ++to;
+    }
+    ids.list.resize(to);
+}
+
+// --- order ------------------------------------------------------------------------------------
+
+const EventDispatcher::Listeners& EventDispatcher::ordered(IdList& ids, Listeners& copy) {
+    const bool stale = !ids.sorted || ids.graph >= 2;
+    if (ids.walkers == 0) {
+        if (stale)
+            sortInPlace(ids);
+        else if (ids.list.size() != ids.live)
+            closeGaps(ids);
+        return ids.list;
+    }
+    if (!stale) return ids.list;
+    raw_.clear();
+    for (const auto& l : ids.list)
+        if (l) raw_.push_back(l.get());
+    putInDispatchOrder(raw_);
+    copy.assign(raw_.begin(), raw_.end());
+    return copy;
+}
+
+void EventDispatcher::sortInPlace(IdList& ids) {
+    // The scratch grows once to a board's worth of pieces rather than step by step.
+    raw_.clear();
+    raw_.reserve(ids.list.size());
+    spare_.reserve(ids.list.size());
+    for (const auto& l : ids.list)
+        if (l) raw_.push_back(l.get());
+    putInDispatchOrder(raw_);
+    spare_.clear();
+    for (EventListener* l : raw_) {
+        spare_.push_back(std::move(ids.list[l->slot_]));
+        l->slot_ = spare_.size() - 1;
+    }
+    ids.list.swap(spare_);
+    spare_.clear();
+    ids.sorted = true;
+}
+
+void EventDispatcher::putInDispatchOrder(Raw& listeners) {
+    before_.clear();
+    graph_.clear();
+    graph_.reserve(listeners.size());
+    after_.clear();
+    for (EventListener* l : listeners)
+        (l->node_ ? graph_ : l->fixedPriority_ < 0 ? before_ : after_).push_back(l);
+    auto byPriority = [](const EventListener* a, const EventListener* b) {
+        if (a->fixedPriority_ != b->fixedPriority_) return a->fixedPriority_ < b->fixedPriority_;
+        return a->order_ < b->order_;
+    };
+    std::sort(before_.begin(), before_.end(), byPriority);
+    std::sort(after_.begin(), after_.end(), byPriority);
+    listeners.assign(before_.begin(), before_.end());
+    appendInDrawOrder(listeners);
+    listeners.insert(listeners.end(), after_.begin(), after_.end());
+}
+
+// The scene-graph listeners (in graph_), the node drawn last first: a walk of each tree that
+// holds one, top first, which meets a node's listeners in the order they were added. Invisible
+// nodes count too: their listeners are asked as though they were drawn.
+void EventDispatcher::appendInDrawOrder(Raw& out) {
+    if (graph_.empty()) return;
+    const Node* first = graph_.front()->node_;
+    const bool oneNode = std::all_of(graph_.begin(), graph_.end(),
+                                     [&](const EventListener* l) { return l->node_ == first; });
+    if (oneNode) {
+        // A contact or key handler heard once per event walks no tree.
+        std::sort(graph_.begin(), graph_.end(), [](const EventListener* a, const EventListener* b) {
+            return a->order_ < b->order_;
+        });
+        out.insert(out.end(), graph_.begin(), graph_.end());
+        return;
+    }
+    // The walk meets the listeners of other ids and kinds too: these ones are marked.
+    ++sortMark_;
+    for (EventListener* l : graph_) l->sortMark_ = sortMark_;
+    // Every tree that holds one of the nodes; of two trees, the one whose first listener came
+    // later is asked first, as though it were drawn after the other.
+    roots_.clear();
+    const Node* parent = nullptr;
+    const Node* root = nullptr;
+    for (const EventListener* l : graph_) {
+        // Pieces of one board share their parent, and so their tree.
+        if (!parent || l->node_->getParent() != parent) {
+            parent = l->node_->getParent();
+            root = rootOf(l->node_);
+        }
+        auto it = std::find_if(roots_.begin(), roots_.end(),
+                               [&](const auto& seen) { return seen.first == root; });
+        if (it == roots_.end())
+            roots_.emplace_back(root, l->order_);
+        else
+            it->second = std::min(it->second, l->order_);
+    }
+    std::sort(roots_.begin(), roots_.end(),
+              [](const auto& a, const auto& b) { return a.second < b.second; });
+    for (auto r = roots_.rbegin(); r != roots_.rend(); ++r) collectTopFirst(r->first, out);
+}
+
+// The reverse of the order the picture is painted in (negative z children, the node, the
+// others).
+void EventDispatcher::collectTopFirst(const Node* node, Raw& out) {
+    const auto& kids = node->getChildren();
+    std::size_t i = kids.size();
+    for (; i > 0 && kids[i - 1]->getLocalZOrder() >= 0; --i)
+        collectTopFirst(kids[i - 1].get(), out);
+    if (const NodeListeners* mine = listenersOf(node))
+        for (const auto& l : mine->listeners)
+            if (l->sortMark_ == sortMark_) out.push_back(l.get());
+    for (; i > 0; --i) collectTopFirst(kids[i - 1].get(), out);
 }
 
 bool EventDispatcher::hears(const EventListener* l) {
@@ -131,82 +361,7 @@ bool EventDispatcher::hears(const EventListener* l) {
     return l->node_->isRunning() && !l->node_->isPaused();
 }
 
-void EventDispatcher::sortForDispatch(Listeners& list) {
-    if (list.size() < 2) return;  // a contact roll call, asked once per leaving body
-    Listeners before, graph, after;
-    for (auto& l : list) (l->node_ ? graph : l->fixedPriority_ < 0 ? before : after).push_back(l);
-    auto byPriority = [](const RefPtr<EventListener>& a, const RefPtr<EventListener>& b) {
-        return a->fixedPriority_ < b->fixedPriority_;
-    };
-    std::stable_sort(before.begin(), before.end(), byPriority);
-    std::stable_sort(after.begin(), after.end(), byPriority);
-    putInDrawOrder(graph);
-    list.clear();
-    for (Listeners* band : {&before, &graph, &after})
-        list.insert(list.end(), band->begin(), band->end());
-}
-
-// Numbers the marked nodes under `root` in the order they are drawn: negative z children, the
-// node, the others, the order the picture is painted in. Invisible nodes count too: their
-// listeners are asked as though they were drawn. One walk, no allocation.
-void EventDispatcher::placeInDrawOrder(const Node* root, std::vector<std::size_t>& places,
-                                       std::size_t& next) {
-    const auto& kids = root->getChildren();
-    std::size_t i = 0;
-    for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i)
-        placeInDrawOrder(kids[i].get(), places, next);
-    if (root->listenerSlot_ != Node::kNoListenerSlot) places[root->listenerSlot_] = next++;
-    for (; i < kids.size(); ++i) placeInDrawOrder(kids[i].get(), places, next);
-}
-
-void EventDispatcher::putInDrawOrder(Listeners& graph) {
-    // Each listener's node is marked with a slot for the length of the sort (no callback runs
-    // meanwhile), so the walk below knows a listener's node when it meets one.
-    std::vector<const Node*> nodes;
-    std::vector<std::size_t> slotOf(graph.size());
-    for (std::size_t i = 0; i < graph.size(); ++i) {
-        const Node* n = graph[i]->node_;
-        if (n->listenerSlot_ == Node::kNoListenerSlot) {
-            n->listenerSlot_ = nodes.size();
-            nodes.push_back(n);
-        }
-        slotOf[i] = n->listenerSlot_;
-    }
-    // Listeners of a single node (a contact handler heard once per contact) walk no tree.
-    if (nodes.size() >= 2) {
-        // Every tree that holds one of these nodes, numbered one after the other.
-        std::vector<const Node*> roots;
-        for (const Node* n : nodes) {
-            const Node* r = rootOf(n);
-            if (std::find(roots.begin(), roots.end(), r) == roots.end()) roots.push_back(r);
-        }
-        std::vector<std::size_t> places(nodes.size(), 0);
-        std::size_t next = 0;
-        for (const Node* r : roots) placeInDrawOrder(r, places, next);
-
-        // Drawn last is asked first: a counting sort on the places, which keeps the order of
-        // the listeners of one node.
-        const std::size_t last = nodes.size() - 1;
-        std::vector<std::size_t> rankOf(graph.size());
-        std::vector<std::size_t> firstAt(nodes.size() + 1, 0);
-        for (std::size_t i = 0; i < graph.size(); ++i) {
-            rankOf[i] = last - places[slotOf[i]];
-            ++firstAt[rankOf[i] + 1];
-        }
-        for (std::size_t r = 1; r < firstAt.size(); ++r) firstAt[r] += firstAt[r - 1];
-        Listeners out(graph.size());
-        for (std::size_t i = 0; i < graph.size(); ++i)
-            out[firstAt[rankOf[i]]++] = std::move(graph[i]);
-        graph.swap(out);
-    }
-    for (const Node* n : nodes) n->listenerSlot_ = Node::kNoListenerSlot;
-}
-
-EventDispatcher::Listeners EventDispatcher::ordered(const std::string& listenerId) const {
-    Listeners out = listenersOf(listenerId);
-    sortForDispatch(out);
-    return out;
-}
+// --- dispatch ---------------------------------------------------------------------------------
 
 void EventDispatcher::dispatchEvent(Event* event) {
     if (!event) return;
@@ -214,8 +369,16 @@ void EventDispatcher::dispatchEvent(Event* event) {
         dispatchTouch(static_cast<EventTouch*>(event));
         return;
     }
-    for (auto& l : ordered(event->getListenerId())) {
-        if (!hears(l.get())) continue;
+    IdList* ids = find(event->getListenerId());
+    if (!ids || ids->live == 0) return;
+    Listeners copy;
+    const Listeners& order = ordered(*ids, copy);
+    Walking walking(ids->walkers);
+    // Indices, not iterators: a listener added meanwhile goes after the end seen here.
+    for (std::size_t i = 0, n = order.size(); i < n; ++i) {
+        EventListener* l = order[i].get();
+        if (!l || !hears(l)) continue;
+        RefPtr<EventListener> keep(l);
         RefPtr<Node> keepNode(l->node_);
         event->currentTarget_ = l->node_;
         l->onEvent(event);
@@ -259,73 +422,100 @@ void EventDispatcher::callTouchOneByOne(EventListenerTouchOneByOne* l, Touch* to
     }
 }
 
+void EventDispatcher::callAllAtOnce(EventListenerTouchAllAtOnce* l,
+                                    const std::vector<Touch*>& touches, EventTouch* event) {
+    std::function<void(const std::vector<Touch*>&, Event*)>* handler = nullptr;
+    switch (event->getEventCode()) {
+        case EventTouch::EventCode::Began:
+            handler = &l->onTouchesBegan;
+            break;
+        case EventTouch::EventCode::Moved:
+            handler = &l->onTouchesMoved;
+            break;
+        case EventTouch::EventCode::Ended:
+            handler = &l->onTouchesEnded;
+            break;
+        case EventTouch::EventCode::Cancelled:
+            handler = &l->onTouchesCancelled;
+            break;
+    }
+    if (*handler) (*handler)(touches, event);
+}
+
 void EventDispatcher::dispatchTouch(EventTouch* event) {
     const bool finishing = event->getEventCode() == EventTouch::EventCode::Ended ||
                            event->getEventCode() == EventTouch::EventCode::Cancelled;
-    Listeners oneByOne = listenersOf(EventListenerTouchOneByOne::kListenerId);
-    if (event->getEventCode() != EventTouch::EventCode::Began) {
-        // A move or an end is heard only by the listeners that claimed one of its touches: no
-        // need to place every other one in draw order.
-        std::erase_if(oneByOne, [&](const RefPtr<EventListener>& l) {
-            const auto* t = static_cast<const EventListenerTouchOneByOne*>(l.get());
-            return std::none_of(event->getTouches().begin(), event->getTouches().end(),
-                                [&](const Touch* touch) { return t->hasClaimed(touch); });
-        });
-    }
-    sortForDispatch(oneByOne);
     std::vector<Touch*> left = event->getTouches();
     std::vector<RefPtr<Touch>> keepTouches(left.begin(), left.end());
 
-    for (Touch* touch : event->getTouches()) {
-        bool swallowed = false;
-        for (auto& base : oneByOne) {
-            if (!hears(base.get())) continue;
-            auto* l = static_cast<EventListenerTouchOneByOne*>(base.get());
-            RefPtr<Node> keepNode(l->node_);
-            event->currentTarget_ = l->node_;
-            bool claimed = false;
-            callTouchOneByOne(l, touch, event, claimed);
-            if (claimed && l->swallow_) swallowed = true;
-            if (swallowed || event->isStopped()) break;
+    if (IdList* ids = find(kOneByOne); ids && ids->live > 0) {
+        Listeners copy;
+        const Listeners* order = &copy;
+        if (event->getEventCode() == EventTouch::EventCode::Began) {
+            order = &ordered(*ids, copy);
+        } else {
+            // A move or an end is heard only by the listeners that claimed one of its touches:
+            // no need to place every other one in draw order.
+            raw_.clear();
+            for (const auto& base : ids->list) {
+                const auto* t = static_cast<const EventListenerTouchOneByOne*>(base.get());
+                if (t && std::any_of(event->getTouches().begin(), event->getTouches().end(),
+                                     [&](const Touch* touch) { return t->hasClaimed(touch); }))
+                    raw_.push_back(base.get());
+            }
+            putInDispatchOrder(raw_);
+            copy.assign(raw_.begin(), raw_.end());
         }
-        if (swallowed) std::erase(left, touch);
-        if (event->isStopped()) break;
+        Walking walking(ids->walkers);
+        const std::size_t n = order->size();
+        for (Touch* touch : event->getTouches()) {
+            bool swallowed = false;
+            for (std::size_t i = 0; i < n; ++i) {
+                EventListener* base = (*order)[i].get();
+                if (!base || !hears(base)) continue;
+                auto* l = static_cast<EventListenerTouchOneByOne*>(base);
+                RefPtr<EventListener> keep(l);
+                RefPtr<Node> keepNode(l->node_);
+                event->currentTarget_ = l->node_;
+                bool claimed = false;
+                callTouchOneByOne(l, touch, event, claimed);
+                if (claimed && l->swallow_) swallowed = true;
+                if (swallowed || event->isStopped()) break;
+            }
+            if (swallowed) std::erase(left, touch);
+            if (event->isStopped()) break;
+        }
     }
 
     if (!left.empty() && !event->isStopped()) {
-        for (auto& base : ordered(EventListenerTouchAllAtOnce::kListenerId)) {
-            if (!hears(base.get())) continue;
-            auto* l = static_cast<EventListenerTouchAllAtOnce*>(base.get());
-            RefPtr<Node> keepNode(l->node_);
-            event->currentTarget_ = l->node_;
-            std::function<void(const std::vector<Touch*>&, Event*)>* handler = nullptr;
-            switch (event->getEventCode()) {
-                case EventTouch::EventCode::Began:
-                    handler = &l->onTouchesBegan;
-                    break;
-                case EventTouch::EventCode::Moved:
-                    handler = &l->onTouchesMoved;
-                    break;
-                case EventTouch::EventCode::Ended:
-                    handler = &l->onTouchesEnded;
-                    break;
-                case EventTouch::EventCode::Cancelled:
-                    handler = &l->onTouchesCancelled;
-                    break;
+        if (IdList* ids = find(kAllAtOnce); ids && ids->live > 0) {
+            Listeners copy;
+            const Listeners& order = ordered(*ids, copy);
+            Walking walking(ids->walkers);
+            for (std::size_t i = 0, n = order.size(); i < n; ++i) {
+                EventListener* base = order[i].get();
+                if (!base || !hears(base)) continue;
+                auto* l = static_cast<EventListenerTouchAllAtOnce*>(base);
+                RefPtr<EventListener> keep(l);
+                RefPtr<Node> keepNode(l->node_);
+                event->currentTarget_ = l->node_;
+                callAllAtOnce(l, left, event);
+                if (event->isStopped()) break;
             }
-            if (*handler) (*handler)(left, event);
-            if (event->isStopped()) break;
         }
     }
     event->currentTarget_ = nullptr;
 
     if (finishing) {
         // A touch that is over is nobody's any more, not even of a listener that was paused.
-        for (auto& l : listenersOf(EventListenerTouchOneByOne::kListenerId)) {
-            auto* t = static_cast<EventListenerTouchOneByOne*>(l.get());
-            for (Touch* touch : event->getTouches())
-                std::erase_if(t->claimed_,
-                              [&](const RefPtr<Touch>& c) { return c.get() == touch; });
+        if (IdList* ids = find(kOneByOne)) {
+            for (const auto& base : ids->list) {
+                auto* t = static_cast<EventListenerTouchOneByOne*>(base.get());
+                if (!t || t->claimed_.empty()) continue;
+                for (Touch* touch : event->getTouches())
+                    std::erase_if(t->claimed_,
+                                  [&](const RefPtr<Touch>& c) { return c.get() == touch; });
+            }
         }
     }
 }

@@ -10,8 +10,13 @@
 // during a dispatch hears nothing more, and a handler may remove its own node.
 #pragma once
 
+#include <cstdint>
+#include <deque>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -51,28 +56,78 @@ public:
 
 private:
     using Listeners = std::vector<RefPtr<EventListener>>;
+    using Raw = std::vector<EventListener*>;
+
+    // The listeners of one listener id. A listener knows its slot in `list`, so it leaves
+    // without a search: it leaves a gap, and the gaps close when no dispatch is walking the
+    // list. Once sorted the list is in dispatch order until a listener is added; scene-graph
+    // listeners of several nodes are put in draw order again at each dispatch, as the tree may
+    // have changed since.
+    struct IdList {
+        Listeners list;
+        std::size_t live = 0;
+        std::size_t graph = 0;  // the live ones with a node
+        bool sorted = true;
+        int walkers = 0;  // dispatches under way that go through `list` by index
+    };
+    // A node's scene-graph listeners in the order they were added, found through the slot kept
+    // on the node.
+    struct NodeListeners {
+        const Node* node = nullptr;
+        Listeners listeners;
+    };
 
     bool add(EventListener* listener);
-    Listeners listenersOf(const std::string& listenerId) const;
-    // Into the order they hear an event in (see the top of this file); `list` comes in the
-    // order the listeners were added, which ties keep.
-    static void sortForDispatch(Listeners& list);
-    static void putInDrawOrder(Listeners& sceneGraphListeners);
-    static void placeInDrawOrder(const Node* root, std::vector<std::size_t>& places,
-                                 std::size_t& next);
-    Listeners ordered(const std::string& listenerId) const;
+    static constexpr std::size_t kNoList = std::size_t(-1);
+    std::size_t indexOf(std::string_view listenerId);
+    IdList* find(std::string_view listenerId);
+    const IdList* find(std::string_view listenerId) const;
+    NodeListeners* listenersOf(const Node* node);
+    void attach(EventListener* listener, Node* node);
+    void detach(EventListener* listener);
+    void freeNodeSlot(const Node* node);
+    Listeners liveInOrderAdded(const IdList& ids) const;
+    static void sortInOrderAdded(Listeners& listeners);
+    static void closeGaps(IdList& ids);
+
+    // The list to go through for one event, in dispatch order: `ids.list` itself, or `copy` when
+    // another dispatch is going through the list (a handler sent the same kind of event).
+    const Listeners& ordered(IdList& ids, Listeners& copy);
+    void sortInPlace(IdList& ids);
+    // Listeners of one id into the order they hear an event in (see the top of this file).
+    void putInDispatchOrder(Raw& listeners);
+    void appendInDrawOrder(Raw& out);
+    void collectTopFirst(const Node* node, Raw& out);
     static bool hears(const EventListener* listener);
+
     void dispatchTouch(EventTouch* event);
     void callTouchOneByOne(EventListenerTouchOneByOne* l, Touch* touch, EventTouch* event,
                            bool& claimed);
+    void callAllAtOnce(EventListenerTouchAllAtOnce* l, const std::vector<Touch*>& touches,
+                       EventTouch* event);
 
-    // Each listener id's listeners, in the order they were added: an event looks only at its own.
-    std::unordered_map<std::string, Listeners> byId_;
+    // Looked up by the ids events and listeners carry, without making a string of them.
+    struct IdHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view id) const {
+            return std::hash<std::string_view>{}(id);
+        }
+    };
+    // Each id's list, where its listeners find it again by index. Lists are never erased and
+    // stay where they are as ids are added, so a dispatch may hold on to its list while handlers
+    // register listeners of new ids.
+    std::deque<IdList> lists_;
+    std::unordered_map<std::string, std::size_t, IdHash, std::equal_to<>> byId_;
+    const std::pair<const std::string, std::size_t>* lastFound_ = nullptr;
     std::size_t count_ = 0;
-    // Each node's scene-graph listeners, in the order they were added: a node leaving the stage
-    // finds its own without a search.
-    std::unordered_map<const Node*, Listeners> perNode_;
+    std::vector<NodeListeners> nodes_;
+    std::vector<std::size_t> freeNodeSlots_;
     uint64_t nextOrder_ = 0;
+    // Scratch of the sorts, which call no handler; kept to spare allocations.
+    Raw raw_, before_, graph_, after_;
+    std::vector<std::pair<const Node*, uint64_t>> roots_;
+    uint64_t sortMark_ = 0;
+    Listeners spare_;
 };
 
 }  // namespace engine

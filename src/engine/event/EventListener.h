@@ -5,8 +5,10 @@
 // their events in onEvent.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Ref.h"
 
@@ -17,7 +19,7 @@ class Node;
 
 class EventListener : public Ref {
 public:
-    const std::string& getListenerId() const { return listenerId_; }
+    std::string_view getListenerId() const { return ownId_.empty() ? constantId_ : ownId_; }
 
     void setEnabled(bool enabled) { enabled_ = enabled; }
     bool isEnabled() const { return enabled_; }
@@ -35,18 +37,27 @@ public:
     virtual void onEvent(Event* event) {}
 
 protected:
-    explicit EventListener(std::string listenerId) : listenerId_(std::move(listenerId)) {}
-    void setListenerId(std::string id) { listenerId_ = std::move(id); }
+    // `listenerId` is one of the program's constants (a kListenerId), so it is not copied.
+    explicit EventListener(const char* listenerId) : constantId_(listenerId) {}
+    // An id made at run time (a custom event's) is kept by the listener.
+    void setListenerId(std::string id) { ownId_ = std::move(id); }
 
 private:
     friend class EventDispatcher;
 
-    std::string listenerId_;
+    // The dispatcher has let the listener go.
+    virtual void onUnregistered() {}
+
+    std::string_view constantId_;
+    std::string ownId_;
     bool enabled_ = true;
     bool registered_ = false;
     Node* node_ = nullptr;  // not owned: the node's leaving the stage removes the listener
     int fixedPriority_ = 0;
     uint64_t order_ = 0;
+    std::size_t list_ = 0;   // which of the dispatcher's lists (one per id) holds it
+    std::size_t slot_ = 0;   // its place in the dispatcher's list of its id
+    uint64_t sortMark_ = 0;  // set while the dispatcher puts it in draw order
 };
 
 }  // namespace engine

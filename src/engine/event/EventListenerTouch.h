@@ -35,6 +35,9 @@ public:
 
 private:
     friend class EventDispatcher;
+    // A touch it held is not its own any more.
+    void onUnregistered() override { claimed_.clear(); }
+
     bool swallow_ = false;
     std::vector<RefPtr<Touch>> claimed_;
 };

@@ -228,7 +228,7 @@ private:
     int actionLock_ = 0;
     bool updateScheduled_ = false;
     int timerCount_ = 0;
-    // The event dispatcher's mark while it puts listeners into draw order (see there).
+    // Where the event dispatcher keeps this node's listeners (see there).
     static constexpr std::size_t kNoListenerSlot = std::size_t(-1);
     mutable std::size_t listenerSlot_ = kNoListenerSlot;
 };
