@@ -21,6 +21,8 @@ uint64_t nextArrival() {
     return ++counter;
 }
 
+uint64_t transformClock = 0;
+
 Director& director() {
     return Director::getInstance();
 }
@@ -39,7 +41,10 @@ Node::Node() = default;
 
 Node::~Node() {
     // Children outlive their parent only through someone else's reference; they are orphans now.
-    for (auto& child : children_) child->parent_ = nullptr;
+    for (auto& child : children_) {
+        child->parent_ = nullptr;
+        child->transformChanged();
+    }
     Director& d = director();
     d.getActionManager()->removeAllActionsFromTarget(this);
     d.getScheduler()->unscheduleAllForOwner(this);
@@ -51,44 +56,49 @@ Node::~Node() {
 
 void Node::setPosition(Vec2 position) {
     position_ = position;
-    transformDirty_ = true;
+    transformChanged();
     physicsTransformChanged();
 }
 
 void Node::setAnchorPoint(Vec2 anchor) {
     anchor_ = anchor;
-    transformDirty_ = true;
+    transformChanged();
 }
 
 void Node::setScale(float s) {
     scaleX_ = scaleY_ = s;
-    transformDirty_ = true;
+    transformChanged();
 }
 
 void Node::setScaleX(float sx) {
     scaleX_ = sx;
-    transformDirty_ = true;
+    transformChanged();
 }
 
 void Node::setScaleY(float sy) {
     scaleY_ = sy;
-    transformDirty_ = true;
+    transformChanged();
 }
 
 void Node::setRotation(float degrees) {
     rotation_ = degrees;
-    transformDirty_ = true;
+    transformChanged();
     physicsTransformChanged();
 }
 
 void Node::setContentSize(const Size& size) {
     contentSize_ = size;
-    transformDirty_ = true;
+    transformChanged();
 }
 
 void Node::setIgnoreAnchorPointForPosition(bool ignore) {
     ignoreAnchor_ = ignore;
+    transformChanged();
+}
+
+void Node::transformChanged() {
     transformDirty_ = true;
+    changedAt_ = ++transformClock;
 }
 
 const Affine& Node::getNodeToParentTransform() const {
@@ -114,10 +124,25 @@ const Affine& Node::getNodeToParentTransform() const {
     return transform_;
 }
 
-Affine Node::getNodeToWorldTransform() const {
+void Node::refreshWorldTransforms() const {
+    bool fresh = true;
+    for (const Node* n = this; n && fresh; n = n->parent_) fresh = n->changedAt_ < worldAt_;
+    if (fresh) return;
     Affine t = getNodeToParentTransform();
     for (const Node* p = parent_; p; p = p->parent_) t = p->getNodeToParentTransform() * t;
-    return t;
+    toWorld_ = t;
+    fromWorld_ = t.inverse();
+    worldAt_ = ++transformClock;
+}
+
+Affine Node::getNodeToWorldTransform() const {
+    refreshWorldTransforms();
+    return toWorld_;
+}
+
+Affine Node::getWorldToNodeTransform() const {
+    refreshWorldTransforms();
+    return fromWorld_;
 }
 
 Rect Node::getBoundingBox() const {
@@ -125,11 +150,13 @@ Rect Node::getBoundingBox() const {
 }
 
 Vec2 Node::convertToNodeSpace(Vec2 worldPoint) const {
-    return getWorldToNodeTransform().apply(worldPoint);
+    refreshWorldTransforms();
+    return fromWorld_.apply(worldPoint);
 }
 
 Vec2 Node::convertToWorldSpace(Vec2 nodePoint) const {
-    return getNodeToWorldTransform().apply(nodePoint);
+    refreshWorldTransforms();
+    return toWorld_.apply(nodePoint);
 }
 
 // --- look -------------------------------------------------------------------------------------
@@ -159,6 +186,7 @@ void Node::addChild(Node* child, int localZOrder, int tag) {
     child->tag_ = tag;
     insertChild(child, localZOrder);
     child->parent_ = this;
+    child->transformChanged();
     if (running_) {
         RefPtr<Node> keep(child);
         child->onEnter();
@@ -221,6 +249,7 @@ void Node::detachChild(std::size_t index, bool cleanup) {
                   : std::find(children_.begin(), children_.end(), child);
     if (it == children_.end()) return;
     child->parent_ = nullptr;
+    child->transformChanged();
     children_.erase(it);
 }
 

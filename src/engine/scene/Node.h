@@ -68,7 +68,7 @@ public:
     const Affine& getNodeToParentTransform() const;
     Affine getParentToNodeTransform() const { return getNodeToParentTransform().inverse(); }
     Affine getNodeToWorldTransform() const;
-    Affine getWorldToNodeTransform() const { return getNodeToWorldTransform().inverse(); }
+    Affine getWorldToNodeTransform() const;
     Vec2 convertToNodeSpace(Vec2 worldPoint) const;
     Vec2 convertToWorldSpace(Vec2 nodePoint) const;
 
@@ -182,7 +182,7 @@ protected:
     // Visits children with z < 0, draws this node, then the rest: the draw order the touch
     // priority follows.
     void visitChildren(DrawList& list, const Affine& nodeToWorld, uint8_t displayedOpacity);
-    void markTransformDirty() { transformDirty_ = true; }
+    void markTransformDirty() { transformChanged(); }
 
     Vec2 position_;
     Vec2 anchor_;
@@ -202,6 +202,12 @@ private:
     void insertChild(Node* child, int z);
     void detachChild(std::size_t index, bool cleanup);
     void physicsTransformChanged();
+    // The transform to the parent is to be computed again, and every world transform cached at
+    // or below this node is stale.
+    void transformChanged();
+    // The world transforms of this node, computed again if this node or an ancestor has changed
+    // since they were cached.
+    void refreshWorldTransforms() const;
 
     int tag_ = -1;
     std::string name_;
@@ -217,6 +223,12 @@ private:
 
     mutable Affine transform_;
     mutable bool transformDirty_ = true;
+    // Every change to a node's transform or parent takes the next tick of one clock; the world
+    // transforms cached at worldAt_ hold while no node on the way to the root has changed at or
+    // after that time. Many points of one tick are converted through the same layer.
+    uint64_t changedAt_ = 0;
+    mutable uint64_t worldAt_ = 0;
+    mutable Affine toWorld_, fromWorld_;
 
     PhysicsBody* physicsBody_ = nullptr;
     RefPtr<Ref> physicsHold_;  // the counted reference behind physicsBody_
