@@ -209,20 +209,22 @@ private:
     // since they were cached.
     void refreshWorldTransforms() const;
 
+    // What a visit reads of every node, next to the look above: a few cache lines per node.
+    int localZ_ = 0;
+    mutable bool transformDirty_ = true;
+    std::vector<RefPtr<Node>> children_;
+    mutable Affine transform_;
+
     int tag_ = -1;
     std::string name_;
-    int localZ_ = 0;
     uint64_t arrival_ = 0;
     Node* parent_ = nullptr;
-    std::vector<RefPtr<Node>> children_;
 
     bool running_ = false;
     bool transitionFinished_ = false;
     bool paused_ = false;
     bool ignoreAnchor_ = false;
 
-    mutable Affine transform_;
-    mutable bool transformDirty_ = true;
     // Every change to a node's transform or parent takes the next tick of one clock; the world
     // transforms cached at worldAt_ hold while no node on the way to the root has changed at or
     // after that time. Many points of one tick are converted through the same layer.
