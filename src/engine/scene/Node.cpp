@@ -201,7 +201,7 @@ void Node::insertChild(Node* child, int z) {
     child->arrival_ = nextArrival();
     auto pos = std::upper_bound(children_.begin(), children_.end(), z,
                                 [](int zz, const RefPtr<Node>& n) { return zz < n->localZ_; });
-    children_.insert(pos, RefPtr<Node>(child));
+    children_.insert(std::size_t(pos - children_.begin()), RefPtr<Node>(child));
 }
 
 void Node::setLocalZOrder(int z) {
@@ -209,11 +209,11 @@ void Node::setLocalZOrder(int z) {
         localZ_ = z;
         return;
     }
-    auto& siblings = parent_->children_;
+    ChildList& siblings = parent_->children_;
     auto it = std::find(siblings.begin(), siblings.end(), this);
     if (it == siblings.end()) return;
-    RefPtr<Node> keep = std::move(*it);
-    siblings.erase(it);
+    RefPtr<Node> keep(this);
+    siblings.erase(std::size_t(it - siblings.begin()));
     parent_->insertChild(this, z);
 }
 
@@ -244,13 +244,14 @@ void Node::detachChild(std::size_t index, bool cleanup) {
     }
     if (cleanup) child->cleanup();
     // The exit handlers may have moved things around; find the child again if they did.
-    auto it = index < children_.size() && children_[index] == child
-                  ? children_.begin() + std::ptrdiff_t(index)
-                  : std::find(children_.begin(), children_.end(), child);
-    if (it == children_.end()) return;
+    if (index >= children_.size() || children_[index] != child) {
+        auto it = std::find(children_.begin(), children_.end(), child);
+        if (it == children_.end()) return;
+        index = std::size_t(it - children_.begin());
+    }
     child->parent_ = nullptr;
     child->transformChanged();
-    children_.erase(it);
+    children_.erase(index);
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
@@ -271,7 +272,7 @@ void Node::removeFromParentAndCleanup(bool cleanup) {
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
     RefPtr<Node> keep(this);
     // The children there are now; what their exit handlers add stays.
-    std::vector<RefPtr<Node>> kids = children_;
+    std::vector<RefPtr<Node>> kids = children_.snapshot();
     for (auto& c : kids) removeChild(c.get(), cleanup);
 }
 
@@ -279,7 +280,7 @@ void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
     unscheduleUpdate();
-    std::vector<RefPtr<Node>> kids = children_;
+    std::vector<RefPtr<Node>> kids = children_.snapshot();
     for (auto& c : kids) c->cleanup();
 }
 
@@ -288,27 +289,27 @@ void Node::cleanup() {
 void Node::onEnter() {
     running_ = true;
     if (physicsBody_) physicsBody_->onNodeEnter(this);
-    std::vector<RefPtr<Node>> kids = children_;
+    std::vector<RefPtr<Node>> kids = children_.snapshot();
     for (auto& c : kids)
         if (c->parent_ == this && !c->running_) c->onEnter();
 }
 
 void Node::onEnterTransitionDidFinish() {
     transitionFinished_ = true;
-    std::vector<RefPtr<Node>> kids = children_;
+    std::vector<RefPtr<Node>> kids = children_.snapshot();
     for (auto& c : kids)
         if (c->parent_ == this && c->running_ && !c->transitionFinished_)
             c->onEnterTransitionDidFinish();
 }
 
 void Node::onExitTransitionDidStart() {
-    std::vector<RefPtr<Node>> kids = children_;
+    std::vector<RefPtr<Node>> kids = children_.snapshot();
     for (auto& c : kids)
         if (c->parent_ == this) c->onExitTransitionDidStart();
 }
 
 void Node::onExit() {
-    std::vector<RefPtr<Node>> kids = children_;
+    std::vector<RefPtr<Node>> kids = children_.snapshot();
     for (auto& c : kids)
         if (c->parent_ == this && c->running_) c->onExit();
     running_ = false;
@@ -381,13 +382,13 @@ void Node::unscheduleAllCallbacks() {
 
 void Node::pauseRecursive() {
     pause();
-    std::vector<RefPtr<Node>> kids = children_;
+    std::vector<RefPtr<Node>> kids = children_.snapshot();
     for (auto& c : kids) c->pauseRecursive();
 }
 
 void Node::resumeRecursive() {
     resume();
-    std::vector<RefPtr<Node>> kids = children_;
+    std::vector<RefPtr<Node>> kids = children_.snapshot();
     for (auto& c : kids) c->resumeRecursive();
 }
 

@@ -9,11 +9,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/scene/ChildList.h"
 
 namespace engine {
 
@@ -96,8 +98,9 @@ public:
     virtual void addChild(Node* child);
     virtual void addChild(Node* child, int localZOrder);
     virtual void addChild(Node* child, int localZOrder, int tag);
-    // Sorted by z, then by the order of adding (a z change counts as a new arrival).
-    const std::vector<RefPtr<Node>>& getChildren() const { return children_; }
+    // Sorted by z, then by the order of adding (a z change counts as a new arrival). A view,
+    // good until the children next change.
+    std::span<const RefPtr<Node>> getChildren() const { return children_.view(); }
     std::size_t getChildrenCount() const { return children_.size(); }
     Node* getChildByTag(int tag) const;
     Node* getChildByName(const std::string& name) const;
@@ -212,7 +215,7 @@ private:
     // What a visit reads of every node, next to the look above: a few cache lines per node.
     int localZ_ = 0;
     mutable bool transformDirty_ = true;
-    std::vector<RefPtr<Node>> children_;
+    ChildList children_;
     mutable Affine transform_;
 
     int tag_ = -1;
