@@ -4,9 +4,10 @@ namespace engine {
 
 namespace {
 
-// A full box of candies with their score labels and the particles of a big pop: some 1,200 quads.
+// A full box of candies with their score labels and the particles of a big pop: some 1,200 quads,
+// in over 64 runs of one texture (pieces, digits and bursts take turns), fewer than 256.
 constexpr std::size_t kReservedQuads = 2048;
-constexpr std::size_t kReservedCommands = 64;
+constexpr std::size_t kReservedCommands = 256;
 
 }  // namespace
 
