@@ -27,6 +27,15 @@ Director& director() {
     return Director::getInstance();
 }
 
+// Calls f on each of the children there are now, through a copy of the list, so that what the
+// calls add, remove or reorder does not disturb the walk. A leaf copies nothing.
+template <class F>
+void forEachChildNow(const ChildList& children, F&& f) {
+    if (children.empty()) return;
+    const std::vector<RefPtr<Node>> kids = children.snapshot();
+    for (const auto& c : kids) f(c.get());
+}
+
 }  // namespace
 
 Node* Node::create() {
@@ -272,16 +281,14 @@ void Node::removeFromParentAndCleanup(bool cleanup) {
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
     RefPtr<Node> keep(this);
     // The children there are now; what their exit handlers add stays.
-    std::vector<RefPtr<Node>> kids = children_.snapshot();
-    for (auto& c : kids) removeChild(c.get(), cleanup);
+    forEachChildNow(children_, [&](Node* c) { removeChild(c, cleanup); });
 }
 
 void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
     unscheduleUpdate();
-    std::vector<RefPtr<Node>> kids = children_.snapshot();
-    for (auto& c : kids) c->cleanup();
+    forEachChildNow(children_, [](Node* c) { c->cleanup(); });
 }
 
 // --- lifecycle --------------------------------------------------------------------------------
@@ -289,29 +296,29 @@ void Node::cleanup() {
 void Node::onEnter() {
     running_ = true;
     if (physicsBody_) physicsBody_->onNodeEnter(this);
-    std::vector<RefPtr<Node>> kids = children_.snapshot();
-    for (auto& c : kids)
+    forEachChildNow(children_, [this](Node* c) {
         if (c->parent_ == this && !c->running_) c->onEnter();
+    });
 }
 
 void Node::onEnterTransitionDidFinish() {
     transitionFinished_ = true;
-    std::vector<RefPtr<Node>> kids = children_.snapshot();
-    for (auto& c : kids)
+    forEachChildNow(children_, [this](Node* c) {
         if (c->parent_ == this && c->running_ && !c->transitionFinished_)
             c->onEnterTransitionDidFinish();
+    });
 }
 
 void Node::onExitTransitionDidStart() {
-    std::vector<RefPtr<Node>> kids = children_.snapshot();
-    for (auto& c : kids)
+    forEachChildNow(children_, [this](Node* c) {
         if (c->parent_ == this) c->onExitTransitionDidStart();
+    });
 }
 
 void Node::onExit() {
-    std::vector<RefPtr<Node>> kids = children_.snapshot();
-    for (auto& c : kids)
+    forEachChildNow(children_, [this](Node* c) {
         if (c->parent_ == this && c->running_) c->onExit();
+    });
     running_ = false;
     transitionFinished_ = false;
     if (EventDispatcher* ev = director().getEventDispatcher())
@@ -382,14 +389,12 @@ void Node::unscheduleAllCallbacks() {
 
 void Node::pauseRecursive() {
     pause();
-    std::vector<RefPtr<Node>> kids = children_.snapshot();
-    for (auto& c : kids) c->pauseRecursive();
+    forEachChildNow(children_, [](Node* c) { c->pauseRecursive(); });
 }
 
 void Node::resumeRecursive() {
     resume();
-    std::vector<RefPtr<Node>> kids = children_.snapshot();
-    for (auto& c : kids) c->resumeRecursive();
+    forEachChildNow(children_, [](Node* c) { c->resumeRecursive(); });
 }
 
 // --- drawing ----------------------------------------------------------------------------------
