@@ -21,7 +21,8 @@ uint64_t nextArrival() {
     return ++counter;
 }
 
-uint64_t transformClock = 0;
+// The last stamp handed out, to a changed transform or to cached world transforms.
+uint64_t lastTransformStamp = 0;
 
 Director& director() {
     return Director::getInstance();
@@ -107,7 +108,7 @@ void Node::setIgnoreAnchorPointForPosition(bool ignore) {
 
 void Node::transformChanged() {
     transformDirty_ = true;
-    changedAt_ = ++transformClock;
+    changedAt_ = ++lastTransformStamp;
 }
 
 const Affine& Node::getNodeToParentTransform() const {
@@ -141,7 +142,7 @@ void Node::refreshWorldTransforms() const {
     for (const Node* p = parent_; p; p = p->parent_) t = p->getNodeToParentTransform() * t;
     toWorld_ = t;
     fromWorld_ = t.inverse();
-    worldAt_ = ++transformClock;
+    worldAt_ = ++lastTransformStamp;
 }
 
 Affine Node::getNodeToWorldTransform() const {

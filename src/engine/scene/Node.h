@@ -228,9 +228,9 @@ private:
     bool paused_ = false;
     bool ignoreAnchor_ = false;
 
-    // Every change to a node's transform or parent takes the next tick of one clock; the world
-    // transforms cached at worldAt_ hold while no node on the way to the root has changed at or
-    // after that time. Many points of one tick are converted through the same layer.
+    // Every change to a node's transform or parent is stamped with the next value of one
+    // counter; the world transforms cached at worldAt_ hold while no node on the way to the root
+    // has a later stamp. Many points of one tick are converted through the same layer.
     uint64_t changedAt_ = 0;
     mutable uint64_t worldAt_ = 0;
     mutable Affine toWorld_, fromWorld_;
