@@ -111,6 +111,95 @@ TEST_F(DirectorTest, WorldAndNodeSpaceConvertBothWays) {
     expectVec(parent->convertToNodeSpace(Vec2(100, 100)), 0, 0);
 }
 
+namespace {
+
+// root > parent > child, with a spare root to move the parent under.
+struct Chain {
+    RefPtr<Node> root, other, parent, child;
+    static Chain make() {
+        Chain c{Node::create(), Node::create(), Node::create(), Node::create()};
+        c.root->setPosition(Vec2(100, 100));
+        c.other->setPosition(Vec2(-40, 300));
+        c.other->setRotation(30);
+        c.parent->setContentSize(Size(50, 40));
+        c.parent->setPosition(Vec2(10, 20));
+        c.parent->setScale(2);
+        c.child->setContentSize(Size(20, 20));
+        c.child->setAnchorPoint(Vec2(0.5f, 0.5f));
+        c.child->setPosition(Vec2(10, 10));
+        c.child->setRotation(90);
+        c.root->addChild(c.parent.get());
+        c.parent->addChild(c.child.get());
+        return c;
+    }
+    // Every conversion the tree answers, through the child and through the parent.
+    std::vector<Vec2> answers() const {
+        return {child->convertToWorldSpace(Vec2(3, 4)),
+                child->convertToNodeSpace(Vec2(90, 70)),
+                parent->convertToWorldSpace(Vec2(-5, 8)),
+                parent->convertToNodeSpace(Vec2(1, 2)),
+                child->getNodeToWorldTransform().apply(Vec2(7, 7)),
+                child->getWorldToNodeTransform().apply(Vec2(7, 7))};
+    }
+};
+
+}  // namespace
+
+TEST_F(DirectorTest, WorldConversionsFollowAChangeAnywhereAboveThem) {
+    struct Change {
+        const char* name;
+        void (*apply)(Chain&);
+    };
+    const Change changes[] = {
+        {"root moved", [](Chain& c) { c.root->setPosition(Vec2(-60, 5)); }},
+        {"root turned", [](Chain& c) { c.root->setRotation(45); }},
+        {"root scaled", [](Chain& c) { c.root->setScale(0.5f); }},
+        {"parent stretched in x", [](Chain& c) { c.parent->setScaleX(3); }},
+        {"parent stretched in y", [](Chain& c) { c.parent->setScaleY(-1); }},
+        {"parent anchored elsewhere", [](Chain& c) { c.parent->setAnchorPoint(Vec2(1, 0.5f)); }},
+        {"parent resized about its anchor",
+         [](Chain& c) {
+             c.parent->setAnchorPoint(Vec2(0.5f, 0.5f));
+             c.parent->setContentSize(Size(10, 90));
+         }},
+        {"parent placed by its corner",
+         [](Chain& c) {
+             c.parent->setAnchorPoint(Vec2(0.5f, 0.5f));
+             c.parent->setIgnoreAnchorPointForPosition(true);
+         }},
+        {"child moved", [](Chain& c) { c.child->setPosition(Vec2(-3, 0)); }},
+        {"parent moved to another root",
+         [](Chain& c) {
+             c.parent->removeFromParent();
+             c.other->addChild(c.parent.get());
+         }},
+        {"parent taken off the tree", [](Chain& c) { c.parent->removeFromParent(); }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        Chain asked = Chain::make();
+        asked.answers();  // what a stale answer would be taken from
+        change.apply(asked);
+        Chain fresh = Chain::make();
+        change.apply(fresh);
+        const std::vector<Vec2> got = asked.answers(), want = fresh.answers();
+        for (std::size_t i = 0; i < want.size(); ++i) expectVec(got[i], want[i].x, want[i].y);
+    }
+}
+
+TEST_F(DirectorTest, AChildOutlivingItsParentConvertsByItsOwnTransform) {
+    RefPtr<Node> child = Node::create();
+    child->setPosition(Vec2(10, 10));
+    Node* parent = Node::create();  // held by the pool alone: gone at the end of the tick
+    parent->setPosition(Vec2(100, 100));
+    parent->addChild(child.get());
+    expectVec(child->convertToWorldSpace(Vec2(0, 0)), 110, 110);
+    tick();
+    EXPECT_EQ(child->getParent(), nullptr);
+    expectVec(child->convertToWorldSpace(Vec2(0, 0)), 10, 10);
+    expectVec(child->convertToNodeSpace(Vec2(0, 0)), -10, -10);
+}
+
 TEST_F(DirectorTest, EqualZKeepsTheOrderOfAddingAndAZChangeIsANewArrival) {
     Node* parent = Node::create();
     Node* a = Node::create();

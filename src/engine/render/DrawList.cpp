@@ -4,9 +4,13 @@ namespace engine {
 
 namespace {
 
-// A full box of candies with their score labels and the particles of a big pop: some 1,200 quads.
+// A full box of candies with their score labels and the particles of a big pop: some 1,200 quads,
+// in over 64 runs of one texture (pieces, digits and bursts take turns), fewer than 256.
 constexpr std::size_t kReservedQuads = 2048;
-constexpr std::size_t kReservedCommands = 64;
+constexpr std::size_t kReservedCommands = 256;
+
+// A quad's two triangles, by its corners in addQuad's order.
+constexpr uint32_t kQuadCorners[6] = {0, 1, 2, 2, 1, 3};
 
 }  // namespace
 
@@ -44,7 +48,14 @@ void DrawList::addTriangles(Texture* texture, BlendMode blend, const Vertex* ver
 }
 
 void DrawList::addQuad(Texture* texture, BlendMode blend, const Vertex quad[4]) {
-    addQuads(texture, blend, quad, 1);
+    const auto v = static_cast<uint32_t>(vertices_.size());
+    vertices_.insert(vertices_.end(), quad, quad + 4);
+    // One quad, the common case, copies its indices in as a range: cheaper than growing the
+    // list and writing into it, which pays for many quads at once.
+    uint32_t triangles[6];
+    for (int k = 0; k < 6; ++k) triangles[k] = v + kQuadCorners[k];
+    indices_.insert(indices_.end(), triangles, triangles + 6);
+    appendIndices(texture, blend, 6);
 }
 
 void DrawList::addQuads(Texture* texture, BlendMode blend, const Vertex* quads,
@@ -55,15 +66,8 @@ void DrawList::addQuads(Texture* texture, BlendMode blend, const Vertex* quads,
     const std::size_t first = indices_.size();
     indices_.resize(first + std::size_t(quadCount) * 6);
     uint32_t* out = indices_.data() + first;
-    for (uint32_t q = 0; q < quadCount; ++q, out += 6) {
-        const uint32_t v = base + q * 4;
-        out[0] = v;
-        out[1] = v + 1;
-        out[2] = v + 2;
-        out[3] = v + 2;
-        out[4] = v + 1;
-        out[5] = v + 3;
-    }
+    for (uint32_t q = 0; q < quadCount; ++q, out += 6)
+        for (int k = 0; k < 6; ++k) out[k] = base + q * 4 + kQuadCorners[k];
     appendIndices(texture, blend, quadCount * 6);
 }
 

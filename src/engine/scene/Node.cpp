@@ -21,8 +21,20 @@ uint64_t nextArrival() {
     return ++counter;
 }
 
+// The last stamp handed out, to a changed transform or to cached world transforms.
+uint64_t lastTransformStamp = 0;
+
 Director& director() {
     return Director::getInstance();
+}
+
+// Calls f on each of the children there are now, through a copy of the list, so that what the
+// calls add, remove or reorder does not disturb the walk. A leaf copies nothing.
+template <class F>
+void forEachChildNow(const ChildList& children, F&& f) {
+    if (children.empty()) return;
+    const std::vector<RefPtr<Node>> kids = children.snapshot();
+    for (const auto& c : kids) f(c.get());
 }
 
 }  // namespace
@@ -39,7 +51,10 @@ Node::Node() = default;
 
 Node::~Node() {
     // Children outlive their parent only through someone else's reference; they are orphans now.
-    for (auto& child : children_) child->parent_ = nullptr;
+    for (auto& child : children_) {
+        child->parent_ = nullptr;
+        child->transformChanged();
+    }
     Director& d = director();
     d.getActionManager()->removeAllActionsFromTarget(this);
     d.getScheduler()->unscheduleAllForOwner(this);
@@ -51,44 +66,49 @@ Node::~Node() {
 
 void Node::setPosition(Vec2 position) {
     position_ = position;
-    transformDirty_ = true;
+    transformChanged();
     physicsTransformChanged();
 }
 
 void Node::setAnchorPoint(Vec2 anchor) {
     anchor_ = anchor;
-    transformDirty_ = true;
+    transformChanged();
 }
 
 void Node::setScale(float s) {
     scaleX_ = scaleY_ = s;
-    transformDirty_ = true;
+    transformChanged();
 }
 
 void Node::setScaleX(float sx) {
     scaleX_ = sx;
-    transformDirty_ = true;
+    transformChanged();
 }
 
 void Node::setScaleY(float sy) {
     scaleY_ = sy;
-    transformDirty_ = true;
+    transformChanged();
 }
 
 void Node::setRotation(float degrees) {
     rotation_ = degrees;
-    transformDirty_ = true;
+    transformChanged();
     physicsTransformChanged();
 }
 
 void Node::setContentSize(const Size& size) {
     contentSize_ = size;
-    transformDirty_ = true;
+    transformChanged();
 }
 
 void Node::setIgnoreAnchorPointForPosition(bool ignore) {
     ignoreAnchor_ = ignore;
+    transformChanged();
+}
+
+void Node::transformChanged() {
     transformDirty_ = true;
+    changedAt_ = ++lastTransformStamp;
 }
 
 const Affine& Node::getNodeToParentTransform() const {
@@ -114,10 +134,25 @@ const Affine& Node::getNodeToParentTransform() const {
     return transform_;
 }
 
-Affine Node::getNodeToWorldTransform() const {
+void Node::refreshWorldTransforms() const {
+    bool fresh = true;
+    for (const Node* n = this; n && fresh; n = n->parent_) fresh = n->changedAt_ < worldAt_;
+    if (fresh) return;
     Affine t = getNodeToParentTransform();
     for (const Node* p = parent_; p; p = p->parent_) t = p->getNodeToParentTransform() * t;
-    return t;
+    toWorld_ = t;
+    fromWorld_ = t.inverse();
+    worldAt_ = ++lastTransformStamp;
+}
+
+Affine Node::getNodeToWorldTransform() const {
+    refreshWorldTransforms();
+    return toWorld_;
+}
+
+Affine Node::getWorldToNodeTransform() const {
+    refreshWorldTransforms();
+    return fromWorld_;
 }
 
 Rect Node::getBoundingBox() const {
@@ -125,11 +160,13 @@ Rect Node::getBoundingBox() const {
 }
 
 Vec2 Node::convertToNodeSpace(Vec2 worldPoint) const {
-    return getWorldToNodeTransform().apply(worldPoint);
+    refreshWorldTransforms();
+    return fromWorld_.apply(worldPoint);
 }
 
 Vec2 Node::convertToWorldSpace(Vec2 nodePoint) const {
-    return getNodeToWorldTransform().apply(nodePoint);
+    refreshWorldTransforms();
+    return toWorld_.apply(nodePoint);
 }
 
 // --- look -------------------------------------------------------------------------------------
@@ -159,6 +196,7 @@ void Node::addChild(Node* child, int localZOrder, int tag) {
     child->tag_ = tag;
     insertChild(child, localZOrder);
     child->parent_ = this;
+    child->transformChanged();
     if (running_) {
         RefPtr<Node> keep(child);
         child->onEnter();
@@ -173,7 +211,7 @@ void Node::insertChild(Node* child, int z) {
     child->arrival_ = nextArrival();
     auto pos = std::upper_bound(children_.begin(), children_.end(), z,
                                 [](int zz, const RefPtr<Node>& n) { return zz < n->localZ_; });
-    children_.insert(pos, RefPtr<Node>(child));
+    children_.insert(std::size_t(pos - children_.begin()), RefPtr<Node>(child));
 }
 
 void Node::setLocalZOrder(int z) {
@@ -181,11 +219,11 @@ void Node::setLocalZOrder(int z) {
         localZ_ = z;
         return;
     }
-    auto& siblings = parent_->children_;
+    ChildList& siblings = parent_->children_;
     auto it = std::find(siblings.begin(), siblings.end(), this);
     if (it == siblings.end()) return;
-    RefPtr<Node> keep = std::move(*it);
-    siblings.erase(it);
+    RefPtr<Node> keep(this);
+    siblings.erase(std::size_t(it - siblings.begin()));
     parent_->insertChild(this, z);
 }
 
@@ -216,12 +254,14 @@ void Node::detachChild(std::size_t index, bool cleanup) {
     }
     if (cleanup) child->cleanup();
     // The exit handlers may have moved things around; find the child again if they did.
-    auto it = index < children_.size() && children_[index] == child
-                  ? children_.begin() + std::ptrdiff_t(index)
-                  : std::find(children_.begin(), children_.end(), child);
-    if (it == children_.end()) return;
+    if (index >= children_.size() || children_[index] != child) {
+        auto it = std::find(children_.begin(), children_.end(), child);
+        if (it == children_.end()) return;
+        index = std::size_t(it - children_.begin());
+    }
     child->parent_ = nullptr;
-    children_.erase(it);
+    child->transformChanged();
+    children_.erase(index);
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
@@ -242,16 +282,14 @@ void Node::removeFromParentAndCleanup(bool cleanup) {
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
     RefPtr<Node> keep(this);
     // The children there are now; what their exit handlers add stays.
-    std::vector<RefPtr<Node>> kids = children_;
-    for (auto& c : kids) removeChild(c.get(), cleanup);
+    forEachChildNow(children_, [&](Node* c) { removeChild(c, cleanup); });
 }
 
 void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
     unscheduleUpdate();
-    std::vector<RefPtr<Node>> kids = children_;
-    for (auto& c : kids) c->cleanup();
+    forEachChildNow(children_, [](Node* c) { c->cleanup(); });
 }
 
 // --- lifecycle --------------------------------------------------------------------------------
@@ -259,29 +297,29 @@ void Node::cleanup() {
 void Node::onEnter() {
     running_ = true;
     if (physicsBody_) physicsBody_->onNodeEnter(this);
-    std::vector<RefPtr<Node>> kids = children_;
-    for (auto& c : kids)
+    forEachChildNow(children_, [this](Node* c) {
         if (c->parent_ == this && !c->running_) c->onEnter();
+    });
 }
 
 void Node::onEnterTransitionDidFinish() {
     transitionFinished_ = true;
-    std::vector<RefPtr<Node>> kids = children_;
-    for (auto& c : kids)
+    forEachChildNow(children_, [this](Node* c) {
         if (c->parent_ == this && c->running_ && !c->transitionFinished_)
             c->onEnterTransitionDidFinish();
+    });
 }
 
 void Node::onExitTransitionDidStart() {
-    std::vector<RefPtr<Node>> kids = children_;
-    for (auto& c : kids)
+    forEachChildNow(children_, [this](Node* c) {
         if (c->parent_ == this) c->onExitTransitionDidStart();
+    });
 }
 
 void Node::onExit() {
-    std::vector<RefPtr<Node>> kids = children_;
-    for (auto& c : kids)
+    forEachChildNow(children_, [this](Node* c) {
         if (c->parent_ == this && c->running_) c->onExit();
+    });
     running_ = false;
     transitionFinished_ = false;
     if (EventDispatcher* ev = director().getEventDispatcher())
@@ -352,14 +390,12 @@ void Node::unscheduleAllCallbacks() {
 
 void Node::pauseRecursive() {
     pause();
-    std::vector<RefPtr<Node>> kids = children_;
-    for (auto& c : kids) c->pauseRecursive();
+    forEachChildNow(children_, [](Node* c) { c->pauseRecursive(); });
 }
 
 void Node::resumeRecursive() {
     resume();
-    std::vector<RefPtr<Node>> kids = children_;
-    for (auto& c : kids) c->resumeRecursive();
+    forEachChildNow(children_, [](Node* c) { c->resumeRecursive(); });
 }
 
 // --- drawing ----------------------------------------------------------------------------------

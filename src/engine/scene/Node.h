@@ -9,11 +9,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/scene/ChildList.h"
 
 namespace engine {
 
@@ -68,7 +70,7 @@ public:
     const Affine& getNodeToParentTransform() const;
     Affine getParentToNodeTransform() const { return getNodeToParentTransform().inverse(); }
     Affine getNodeToWorldTransform() const;
-    Affine getWorldToNodeTransform() const { return getNodeToWorldTransform().inverse(); }
+    Affine getWorldToNodeTransform() const;
     Vec2 convertToNodeSpace(Vec2 worldPoint) const;
     Vec2 convertToWorldSpace(Vec2 nodePoint) const;
 
@@ -96,8 +98,9 @@ public:
     virtual void addChild(Node* child);
     virtual void addChild(Node* child, int localZOrder);
     virtual void addChild(Node* child, int localZOrder, int tag);
-    // Sorted by z, then by the order of adding (a z change counts as a new arrival).
-    const std::vector<RefPtr<Node>>& getChildren() const { return children_; }
+    // Sorted by z, then by the order of adding (a z change counts as a new arrival). A view,
+    // good until the children next change.
+    std::span<const RefPtr<Node>> getChildren() const { return children_.view(); }
     std::size_t getChildrenCount() const { return children_.size(); }
     Node* getChildByTag(int tag) const;
     Node* getChildByName(const std::string& name) const;
@@ -182,7 +185,7 @@ protected:
     // Visits children with z < 0, draws this node, then the rest: the draw order the touch
     // priority follows.
     void visitChildren(DrawList& list, const Affine& nodeToWorld, uint8_t displayedOpacity);
-    void markTransformDirty() { transformDirty_ = true; }
+    void markTransformDirty() { transformChanged(); }
 
     Vec2 position_;
     Vec2 anchor_;
@@ -202,21 +205,35 @@ private:
     void insertChild(Node* child, int z);
     void detachChild(std::size_t index, bool cleanup);
     void physicsTransformChanged();
+    // The transform to the parent is to be computed again, and every world transform cached at
+    // or below this node is stale.
+    void transformChanged();
+    // The world transforms of this node, computed again if this node or an ancestor has changed
+    // since they were cached.
+    void refreshWorldTransforms() const;
+
+    // What a visit reads of every node, next to the look above: a few cache lines per node.
+    int localZ_ = 0;
+    mutable bool transformDirty_ = true;
+    ChildList children_;
+    mutable Affine transform_;
 
     int tag_ = -1;
     std::string name_;
-    int localZ_ = 0;
     uint64_t arrival_ = 0;
     Node* parent_ = nullptr;
-    std::vector<RefPtr<Node>> children_;
 
     bool running_ = false;
     bool transitionFinished_ = false;
     bool paused_ = false;
     bool ignoreAnchor_ = false;
 
-    mutable Affine transform_;
-    mutable bool transformDirty_ = true;
+    // Every change to a node's transform or parent is stamped with the next value of one
+    // counter; the world transforms cached at worldAt_ hold while no node on the way to the root
+    // has a later stamp. Many points of one tick are converted through the same layer.
+    uint64_t changedAt_ = 0;
+    mutable uint64_t worldAt_ = 0;
+    mutable Affine toWorld_, fromWorld_;
 
     PhysicsBody* physicsBody_ = nullptr;
     RefPtr<Ref> physicsHold_;  // the counted reference behind physicsBody_

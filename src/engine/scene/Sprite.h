@@ -69,13 +69,14 @@ protected:
     ~Sprite() override;
 
 private:
+    // What draw() reads first, side by side.
     RefPtr<Texture> texture_;
-    RefPtr<SpriteFrame> frame_;
-    Rect rect_;
     Rect quad_;
     Vec2 uv_[4];
     bool flippedX_ = false, flippedY_ = false;
     BlendMode blend_ = BlendMode::Alpha;
+    RefPtr<SpriteFrame> frame_;
+    Rect rect_;
 };
 
 }  // namespace engine
