@@ -257,17 +257,28 @@ void CandyManager::addMiss() {
 
 // --- score ---------------------------------------------------------------------------------------
 
+engine::RefPtr<engine::LabelAtlas> CandyManager::takeScoreLabel(int points) {
+    const std::string text = GlobalFunc::int2string(points);
+    if (idleLabels_.empty())
+        return engine::RefPtr<engine::LabelAtlas>(
+            engine::LabelAtlas::create(text, "images/game/image_num_250x35.png", 25, 35, '0'));
+    engine::RefPtr<engine::LabelAtlas> label = std::move(idleLabels_.back());
+    idleLabels_.pop_back();
+    label->setString(text);
+    return label;
+}
+
 void CandyManager::flyScoreToTotal(int points, engine::Vec2 from) {
     if (!layer_) return;
-    auto* label = engine::LabelAtlas::create(GlobalFunc::int2string(points),
-                                             "images/game/image_num_250x35.png", 25, 35, '0');
+    engine::RefPtr<engine::LabelAtlas> label = takeScoreLabel(points);
     if (!label) return;
     label->setAnchorPoint({0.5f, 0.5f});
     label->setPosition(from);
-    layer_->addChild(label, kLabelZ);
+    layer_->addChild(label.get(), kLabelZ);
     uint64_t serial = gameSerial_;
     uint32_t levelIndex = layer_->getiPassIndex();
     ++labelsInFlight_;
+    engine::LabelAtlas* flying = label.get();
     label->runAction(engine::Sequence::create(
         {engine::MoveTo::create(kLabelFlightSeconds, layer_->getScoreBoardPosition()),
          engine::CallFunc::create([this, serial, points, levelIndex] {
@@ -277,7 +288,13 @@ void CandyManager::flyScoreToTotal(int points, engine::Vec2 from) {
              --labelsInFlight_;
              credit(points, levelIndex);
          }),
-         engine::RemoveSelf::create()}));
+         // Off the stage and into the idle list in one step, so no pop can take it while it is
+         // still on its way out.
+         engine::CallFunc::create([this, flying] {
+             engine::RefPtr<engine::LabelAtlas> keep(flying);
+             flying->removeFromParent();
+             idleLabels_.push_back(std::move(keep));
+         })}));
 }
 
 void CandyManager::addScoreTotal(int points) {

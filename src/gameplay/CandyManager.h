@@ -12,6 +12,7 @@
 #include "gameplay/GameRules.h"
 
 namespace engine {
+class LabelAtlas;
 class Node;
 class Touch;
 class Event;
@@ -112,6 +113,7 @@ private:
     void endItem(Candy* piece);
     void credit(int points, uint32_t levelIndex);
     void saveBest();
+    engine::RefPtr<engine::LabelAtlas> takeScoreLabel(int points);
 
     // A best score raised in this tick, saved once at its end: thirty labels landing together
     // cost one write, not thirty.
@@ -135,5 +137,8 @@ private:
     // Which game the manager serves; a label carries the one it was popped in.
     uint64_t gameSerial_ = 0;
     int labelsInFlight_ = 0;
+    // Score labels that have landed, kept for the next pop: a pop of thirty would otherwise build
+    // thirty new nodes and free thirty a second later.
+    std::vector<engine::RefPtr<engine::LabelAtlas>> idleLabels_;
     int boxRoom_ = gamerules::kBoxRoom;
 };

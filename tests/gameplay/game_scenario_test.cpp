@@ -397,6 +397,35 @@ TEST_F(GameScenario, ARestartKeepsTheNewScenesPieces) {
     EXPECT_EQ(manager()->getLayer(), second);
 }
 
+TEST_F(GameScenario, LandedLabelsFlyAgainWithTheNextPopsPoints) {
+    LayerGame* layer = start(LayerGame::kModeLevel, 0);
+    clearBox();
+    put(gamerules::kTypeGoldCoin, {200, kFloorY});
+    tick(5);
+    tap({200, kFloorY});
+    ASSERT_EQ(flyingLabels(layer), 1);
+    tick(61);
+    ASSERT_EQ(manager()->getiScoreTotal(), 200u);
+    EXPECT_EQ(flyingLabels(layer), 0);
+
+    // Two pops in a row: the second takes the labels the first has just landed.
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        for (int i = 0; i < 3; ++i) put(0, {200.0f + 90 * i, kFloorY});
+        tick(5);
+        tap({290, kFloorY});
+        std::vector<engine::Node*> labels = flyingLabelNodes(layer);
+        ASSERT_EQ(labels.size(), 3u);
+        for (engine::Node* l : labels) {
+            EXPECT_EQ(static_cast<engine::LabelAtlas*>(l)->getString(), "50");
+            EXPECT_EQ(l->getScale(), 1.0f);
+        }
+        tick(61);
+        EXPECT_EQ(manager()->getiScoreTotal(), uint32_t(200 + 150 * round));
+        EXPECT_EQ(flyingLabels(layer), 0);
+    }
+}
+
 TEST_F(GameScenario, TheLastLabelsOfAGameDoNotCountInTheNext) {
     start(LayerGame::kModeLevel, 0);
     clearBox();
