@@ -281,16 +281,15 @@ void CandyManager::flyScoreToTotal(int points, engine::Vec2 from) {
     engine::LabelAtlas* flying = label.get();
     label->runAction(engine::Sequence::create(
         {engine::MoveTo::create(kLabelFlightSeconds, layer_->getScoreBoardPosition()),
-         engine::CallFunc::create([this, serial, points, levelIndex] {
+         engine::CallFunc::create([this, serial, points, levelIndex, flying] {
              // The game this label was popped in is over and another took the manager: the
              // points belong to nobody.
-             if (serial != gameSerial_) return;
-             --labelsInFlight_;
-             credit(points, levelIndex);
-         }),
-         // Off the stage and into the idle list in one step, so no pop can take it while it is
-         // still on its way out.
-         engine::CallFunc::create([this, flying] {
+             if (serial == gameSerial_) {
+                 --labelsInFlight_;
+                 credit(points, levelIndex);
+             }
+             // Off the stage and into the idle list in one step, so no pop can take it while
+             // it is still on its way out.
              engine::RefPtr<engine::LabelAtlas> keep(flying);
              flying->removeFromParent();
              idleLabels_.push_back(std::move(keep));
