@@ -348,6 +348,8 @@ PopRun runThirtyPop(bool recorded) {
     }
     engine::Director::getInstance().queueTouchBegan(1, before[0]->getPosition());
     engine::Director::getInstance().queueTouchEnded(1, before[0]->getPosition());
+    // Only the pieces that stay are held: the popped ones go in the pop tick, as in the game.
+    std::erase_if(before, [](const engine::RefPtr<Candy>& c) { return c->getiType() == 0; });
     const char* profiled = std::getenv("CANDYBOX_PROFILE_TICK");
     const int recordedTick = !recorded ? -1 : profiled ? std::atoi(profiled) : 0;
     const bool bareRecorded = std::getenv("CANDYBOX_PROFILE_BARE") != nullptr;
