@@ -334,6 +334,9 @@ PopRun runThirtyPop(bool recorded) {
             m->addCandyOfType(type, {45.0f + 90 * i, 207.0f + 90 * j});
         }
     for (int i = 0; i < 60; ++i) timedGameTick(list);
+    // The warm-up's save is long done before a game's next pop (its ticks are 16 ms apart, these
+    // run back to back): a sync still under way here would share the pop tick's core.
+    engine::KeyValueStore::getInstance().waitForSync();
 
     // The baseline starts from the same heap, loses the same 30 and gains what drops in, in
     // the same tick; it is built after the game's ticks, just before its own.
