@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 
 namespace gamerules {
 
@@ -26,20 +25,32 @@ std::vector<std::size_t> findGroup(const std::vector<PieceAt>& pieces, std::size
             if (!member[i] && centresTouch(pieces[i].pos, pieces[tapped].pos, kHammerReach))
                 join(i);
     }
-    // The pieces of each type in list order, so that a member looks only at its own kind (a
-    // thirty-piece group in a full box would otherwise look at every piece thirty times).
-    std::vector<std::size_t> byType(pieces.size());
-    std::iota(byType.begin(), byType.end(), std::size_t(0));
-    auto typeOf = [&](std::size_t i) { return pieces[i].type; };
-    std::stable_sort(byType.begin(), byType.end(),
-                     [&](std::size_t a, std::size_t b) { return typeOf(a) < typeOf(b); });
+    // Each type's pieces that are not members yet, in list order: a member looks only at what is
+    // left of its own kind, and a piece that joins is looked at no more (a thirty-piece group in
+    // a full box would otherwise compare every pair).
+    struct Waiting {
+        unsigned type;
+        std::vector<std::size_t> pieces;
+    };
+    std::vector<Waiting> waiting;
+    auto of = [&](unsigned type) -> std::vector<std::size_t>& {
+        for (Waiting& w : waiting)
+            if (w.type == type) return w.pieces;
+        return waiting.emplace_back(Waiting{type, {}}).pieces;
+    };
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+        if (!member[i]) of(pieces[i].type).push_back(i);
     for (std::size_t next = 0; next < group.size(); ++next) {
         const PieceAt& from = pieces[group[next]];
-        auto first = std::lower_bound(byType.begin(), byType.end(), from.type,
-                                      [&](std::size_t i, unsigned t) { return typeOf(i) < t; });
-        for (auto it = first; it != byType.end() && typeOf(*it) == from.type; ++it) {
-            if (!member[*it] && centresTouch(pieces[*it].pos, from.pos, kTouchDistance)) join(*it);
+        std::vector<std::size_t>& left = of(from.type);
+        std::size_t kept = 0;
+        for (std::size_t k = 0; k < left.size(); ++k) {
+            if (centresTouch(pieces[left[k]].pos, from.pos, kTouchDistance))
+                join(left[k]);
+            else
+                left[kept++] = left[k];
         }
+        left.resize(kept);
     }
     return group;
 }

@@ -1,6 +1,8 @@
 // The rules of play that need no scene: group search, results, the time bar, level records.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "gameplay/GameRules.h"
 
 using namespace gamerules;
@@ -63,6 +65,41 @@ TEST(GroupSearch, HammerTakesAnyTypeWithinReachAndTheirGroups) {
     EXPECT_EQ(group(p, 0), (std::vector<std::size_t>{0, 1, 4, 5, 2}));
     // A hammer alone is a group of one.
     EXPECT_EQ(group({{{360, 500}, kTypeHammer}, {{600, 500}, 2}}, 0).size(), 1u);
+}
+
+// The search as its header states it, pass by pass over the whole list.
+std::vector<std::size_t> plainGroup(const std::vector<PieceAt>& p, std::size_t tapped) {
+    std::vector<std::size_t> g{tapped};
+    std::vector<bool> in(p.size(), false);
+    in[tapped] = true;
+    if (p[tapped].type == kTypeHammer)
+        for (std::size_t i = 0; i < p.size(); ++i)
+            if (!in[i] && centresTouch(p[i].pos, p[tapped].pos, kHammerReach)) {
+                in[i] = true;
+                g.push_back(i);
+            }
+    for (std::size_t next = 0; next < g.size(); ++next)
+        for (std::size_t i = 0; i < p.size(); ++i)
+            if (!in[i] && p[i].type == p[g[next]].type &&
+                centresTouch(p[i].pos, p[g[next]].pos, kTouchDistance)) {
+                in[i] = true;
+                g.push_back(i);
+            }
+    return g;
+}
+
+TEST(GroupSearch, AgreesWithThePlainSearchOnCrowdedBoxes) {
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> x(45, 675), y(45, 1100);
+    std::uniform_int_distribution<unsigned> type(0, 3);
+    for (int box = 0; box < 200; ++box) {
+        std::vector<PieceAt> p(80);
+        for (PieceAt& piece : p) piece = {{x(rng), y(rng)}, type(rng)};
+        if (box % 10 == 0) p[box % 80].type = kTypeHammer;
+        for (std::size_t tapped : {std::size_t(0), std::size_t(box % 80), std::size_t(79)})
+            ASSERT_EQ(group(p, tapped), plainGroup(p, tapped))
+                << "box " << box << " tap " << tapped;
+    }
 }
 
 TEST(GroupSearch, BadIndexGivesNothing) {
