@@ -363,6 +363,23 @@ bool EventDispatcher::hears(const EventListener* l) {
 
 // --- dispatch ---------------------------------------------------------------------------------
 
+template <class Call>
+void EventDispatcher::callInOrder(IdList& ids, Event* event, Call&& call) {
+    Listeners copy;
+    const Listeners& order = ordered(ids, copy);
+    Walking walking(ids.walkers);
+    // Indices, not iterators: a listener added meanwhile goes after the end seen here.
+    for (std::size_t i = 0, n = order.size(); i < n; ++i) {
+        EventListener* l = order[i].get();
+        if (!l || !hears(l)) continue;
+        RefPtr<EventListener> keep(l);
+        RefPtr<Node> keepNode(l->node_);
+        event->currentTarget_ = l->node_;
+        call(l);
+        if (event->isStopped()) break;
+    }
+}
+
 void EventDispatcher::dispatchEvent(Event* event) {
     if (!event) return;
     if (event->getType() == Event::Type::Touch) {
@@ -371,19 +388,7 @@ void EventDispatcher::dispatchEvent(Event* event) {
     }
     IdList* ids = find(event->getListenerId());
     if (!ids || ids->live == 0) return;
-    Listeners copy;
-    const Listeners& order = ordered(*ids, copy);
-    Walking walking(ids->walkers);
-    // Indices, not iterators: a listener added meanwhile goes after the end seen here.
-    for (std::size_t i = 0, n = order.size(); i < n; ++i) {
-        EventListener* l = order[i].get();
-        if (!l || !hears(l)) continue;
-        RefPtr<EventListener> keep(l);
-        RefPtr<Node> keepNode(l->node_);
-        event->currentTarget_ = l->node_;
-        l->onEvent(event);
-        if (event->isStopped()) break;
-    }
+    callInOrder(*ids, event, [&](EventListener* l) { l->onEvent(event); });
     event->currentTarget_ = nullptr;
 }
 
@@ -489,19 +494,9 @@ void EventDispatcher::dispatchTouch(EventTouch* event) {
 
     if (!left.empty() && !event->isStopped()) {
         if (IdList* ids = find(kAllAtOnce); ids && ids->live > 0) {
-            Listeners copy;
-            const Listeners& order = ordered(*ids, copy);
-            Walking walking(ids->walkers);
-            for (std::size_t i = 0, n = order.size(); i < n; ++i) {
-                EventListener* base = order[i].get();
-                if (!base || !hears(base)) continue;
-                auto* l = static_cast<EventListenerTouchAllAtOnce*>(base);
-                RefPtr<EventListener> keep(l);
-                RefPtr<Node> keepNode(l->node_);
-                event->currentTarget_ = l->node_;
-                callAllAtOnce(l, left, event);
-                if (event->isStopped()) break;
-            }
+            callInOrder(*ids, event, [&](EventListener* l) {
+                callAllAtOnce(static_cast<EventListenerTouchAllAtOnce*>(l), left, event);
+            });
         }
     }
     event->currentTarget_ = nullptr;

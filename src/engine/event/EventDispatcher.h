@@ -93,6 +93,10 @@ private:
     // The list to go through for one event, in dispatch order: `ids.list` itself, or `copy` when
     // another dispatch is going through the list (a handler sent the same kind of event).
     const Listeners& ordered(IdList& ids, Listeners& copy);
+    // Calls `call` with each listener of `ids` that hears, in dispatch order, the listener and its
+    // node held for the call, until the event is stopped.
+    template <class Call>
+    void callInOrder(IdList& ids, Event* event, Call&& call);
     void sortInPlace(IdList& ids);
     // Listeners of one id into the order they hear an event in (see the top of this file).
     void putInDispatchOrder(Raw& listeners);
