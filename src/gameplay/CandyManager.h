@@ -8,11 +8,11 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/scene/LabelAtlas.h"
 #include "gameplay/Candy.h"
 #include "gameplay/GameRules.h"
 
 namespace engine {
-class LabelAtlas;
 class Node;
 class Touch;
 class Event;
