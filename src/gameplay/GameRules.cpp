@@ -14,6 +14,9 @@ bool centresTouch(engine::Vec2 a, engine::Vec2 b, float reach) {
 std::vector<std::size_t> findGroup(const std::vector<PieceAt>& pieces, std::size_t tapped) {
     std::vector<std::size_t> group;
     if (tapped >= pieces.size()) return group;
+    // Room for the largest group and list up front: a big pop's search allocates a handful of
+    // times, not once per doubling.
+    group.reserve(pieces.size());
     std::vector<char> member(pieces.size(), 0);
     auto join = [&](std::size_t i) {
         member[i] = 1;
@@ -33,10 +36,13 @@ std::vector<std::size_t> findGroup(const std::vector<PieceAt>& pieces, std::size
         std::vector<std::size_t> pieces;
     };
     std::vector<Waiting> waiting;
+    waiting.reserve(kTypeUnset + 1);
     auto of = [&](unsigned type) -> std::vector<std::size_t>& {
         for (Waiting& w : waiting)
             if (w.type == type) return w.pieces;
-        return waiting.emplace_back(Waiting{type, {}}).pieces;
+        std::vector<std::size_t>& left = waiting.emplace_back(Waiting{type, {}}).pieces;
+        left.reserve(pieces.size());
+        return left;
     };
     for (std::size_t i = 0; i < pieces.size(); ++i)
         if (!member[i]) of(pieces[i].type).push_back(i);
