@@ -131,6 +131,43 @@ TEST(PhysicsBodyTest, SetMassOverridesDensity) {
     AutoreleasePool::instance().drain();
 }
 
+// A body entering a world leaves the mass to Box2D's own reset as its fixtures join; it must end
+// with exactly what working the mass out again afterwards gives.
+TEST(PhysicsBodyTest, EnteringBodyHasTheMassOfAFullReset) {
+    struct Case {
+        const char* name;
+        float density, mass, spin;
+    } cases[] = {
+        {"density only", 1, 0, 0},
+        {"own mass", 1, 5000, 0},
+        {"own mass, spinning", 0.3f, 70, 90},
+        {"no density", 0, 0, 0},
+        {"no density, own mass", 0, 70, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RefPtr<PhysicsWorld> world = PhysicsWorld::create();
+        RefPtr<PhysicsBody> ball = PhysicsBody::createCircle(45);
+        ball->setDensity(c.density);
+        ball->setMass(c.mass);
+        ball->setVelocity({30, -40});
+        ball->setAngularVelocity(c.spin);
+        world->addBody(ball.get());
+        const b2Body* b = ball->box2dBody();
+        const float mass = b->GetMass(), inertia = b->GetInertia();
+        const b2Vec2 velocity = b->GetLinearVelocity();
+        ball->setDensity(c.density);  // works the mass out again
+        EXPECT_EQ(b->GetMass(), mass);
+        EXPECT_EQ(b->GetInertia(), inertia);
+        EXPECT_EQ(b->GetLinearVelocity().x, velocity.x);
+        EXPECT_EQ(b->GetLinearVelocity().y, velocity.y);
+        if (c.mass > 0) {
+            EXPECT_FLOAT_EQ(mass, c.mass);
+        }
+    }
+    AutoreleasePool::instance().drain();
+}
+
 TEST(PhysicsBodyTest, FactoriesRefuseEmptyShapes) {
     EXPECT_EQ(PhysicsBody::createCircle(0), nullptr);
     EXPECT_EQ(PhysicsBody::createEdgeBox(Size(0, 10)), nullptr);

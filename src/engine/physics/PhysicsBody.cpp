@@ -89,14 +89,17 @@ void PhysicsBody::applyMass() {
     if (!b2_ || !dynamic_) return;
     if (deferWhileLocked()) return;
     b2_->ResetMassData();
-    if (mass_ > 0) {
-        b2MassData md;
-        b2_->GetMassData(&md);
-        const float scale = md.mass > 0 ? mass_ / md.mass : 1;
-        md.mass = mass_;
-        md.I *= scale;
-        b2_->SetMassData(&md);
-    }
+    overrideMass();
+}
+
+void PhysicsBody::overrideMass() {
+    if (mass_ <= 0) return;
+    b2MassData md;
+    b2_->GetMassData(&md);
+    const float scale = md.mass > 0 ? mass_ / md.mass : 1;
+    md.mass = mass_;
+    md.I *= scale;
+    b2_->SetMassData(&md);
 }
 
 void PhysicsBody::setDensity(float density) {

@@ -103,6 +103,8 @@ private:
 
     void applyMaterial();
     void applyMass();
+    // Puts a mass of the body's own over the one Box2D has just worked out; nothing without one.
+    void overrideMass();
     void applyFilter();
     void moveTo(Vec2 position, float rotation);
     // Box2D cannot change a body in the middle of a step (a contact handler running): the

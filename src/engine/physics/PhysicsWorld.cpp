@@ -194,7 +194,13 @@ void PhysicsWorld::createBox2dBody(PhysicsBody* body) {
         fd.restitution = body->material_.restitution;
         b->CreateFixture(&fd);
     }
-    body->applyMass();
+    // Box2D works the mass out again each time a fixture with density joins a body, so after the
+    // last one only the body's own mass, if any, is left to put on.
+    if (body->dynamic_ && body->material_.density > 0) {
+        body->overrideMass();
+    } else {
+        body->applyMass();
+    }
 }
 
 void PhysicsWorld::detachBox2dBody(PhysicsBody* body) {
