@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <box2d/b2_body.h>
+#include <box2d/b2_contact.h>
 
 #include "engine/Director.h"
 #include "engine/core/AutoreleasePool.h"
@@ -478,6 +479,48 @@ TEST_F(StageWorld, HandlerMayRemoveANodeDuringTheStep) {
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0].code, Code::Begin);
     EXPECT_EQ(calls[1].code, Code::Separate);
+}
+
+// A piece taken out reports each pair it had begun as separated, once, whether the two rest on
+// each other or pass through each other; a neighbour close enough for Box2D to watch the pair
+// but never touched hears nothing.
+TEST_F(StageWorld, LeavingPieceSeparatesEachBegunPairOnce) {
+    struct Case {
+        const char* name;
+        Vec2 upperAt;
+        bool floats, refuseBegin;
+        std::size_t separations;
+    } cases[] = {
+        {"resting on the lower", {360, 400}, false, false, 1},
+        {"passing through the lower", {360, 400}, false, true, 1},
+        {"hovering just above the lower", {360, 162 + 3 * kPieceRadius + 4}, true, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Call> calls;
+        EventListenerPhysicsContact* l = record(calls);
+        l->onContactBegin = [&calls, &c](PhysicsContact& contact) {
+            calls.push_back({contact.getEventCode(), contact.getNodeA(), contact.getNodeB()});
+            return !c.refuseBegin;
+        };
+        Node* low = addPiece({360, 162 + kPieceRadius});
+        Node* high = addPiece(c.upperAt);
+        high->getPhysicsBody()->setGravityEnable(!c.floats);
+        ticks(90);
+        bool watched = false;  // Box2D keeps a contact for the pair
+        for (b2ContactEdge* e = low->getPhysicsBody()->box2dBody()->GetContactList(); e;
+             e = e->next) {
+            watched = watched || e->other == high->getPhysicsBody()->box2dBody();
+        }
+        ASSERT_TRUE(watched);
+        calls.clear();
+        high->removeFromParent();
+        ticks(5);
+        EXPECT_EQ(calls.size(), c.separations);
+        for (const Call& call : calls) EXPECT_EQ(call.code, Code::Separate);
+        low->removeFromParent();
+        dispatcher().removeEventListener(l);
+    }
 }
 
 TEST_F(StageWorld, NodeFollowsItsBody) {

@@ -88,6 +88,9 @@ void PhysicsWorld::separateAll(PhysicsBody* body) {
     // another body out and report its contacts on top of these.
     const std::size_t first = separating_.size();
     for (b2ContactEdge* e = body->b2_->GetContactList(); e; e = e->next) {
+        // Only touching contacts are reported (Box2D ends each one before it stops touching);
+        // the others are mere neighbours, not worth a look-up.
+        if (!e->contact->IsTouching()) continue;
         if (std::optional<PhysicsContact> contact = contacts_.take(e->contact))
             separating_.push_back(*contact);
     }
