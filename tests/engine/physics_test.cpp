@@ -169,6 +169,38 @@ TEST(PhysicsBodyTest, EnteringBodyHasTheMassOfAFullReset) {
     AutoreleasePool::instance().drain();
 }
 
+// Bodies' memory is reused: one made right after another was dropped starts from the defaults,
+// whatever the dropped one had been changed to.
+TEST(PhysicsBodyTest, BodyMadeAfterOneIsDroppedStartsFresh) {
+    RefPtr<PhysicsWorld> world = PhysicsWorld::create();
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        {
+            RefPtr<PhysicsBody> old = makePiece({300, 600});
+            old->setCategoryBitmask(2);
+            old->setCollisionBitmask(4);
+            old->setGravityEnable(false);
+            old->setVelocity({50, 60});
+            world->addBody(old.get());
+            world->step(kDt);
+            world->removeBody(old.get());
+            AutoreleasePool::instance().drain();
+        }
+        RefPtr<PhysicsBody> fresh = PhysicsBody::createCircle(10);
+        AutoreleasePool::instance().drain();
+        EXPECT_EQ(fresh->getWorld(), nullptr);
+        EXPECT_EQ(fresh->getNode(), nullptr);
+        EXPECT_EQ(fresh->box2dBody(), nullptr);
+        EXPECT_EQ(fresh->getCategoryBitmask(), 0xFFFFFFFFu);
+        EXPECT_EQ(fresh->getCollisionBitmask(), 0xFFFFFFFFu);
+        EXPECT_EQ(fresh->getContactTestBitmask(), 0u);
+        EXPECT_TRUE(fresh->isGravityEnabled());
+        EXPECT_EQ(fresh->getVelocity(), Vec2(0, 0));
+        EXPECT_EQ(fresh->getMaterial(), PHYSICSBODY_MATERIAL_DEFAULT);
+        EXPECT_FLOAT_EQ(fresh->getMass(), 3.14159265f * 10 * 10 * 0.1f);
+    }
+}
+
 TEST(PhysicsBodyTest, FactoriesRefuseEmptyShapes) {
     EXPECT_EQ(PhysicsBody::createCircle(0), nullptr);
     EXPECT_EQ(PhysicsBody::createEdgeBox(Size(0, 10)), nullptr);

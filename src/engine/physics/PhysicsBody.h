@@ -85,6 +85,10 @@ public:
     // Box2D side, for the world and for benchmarks that compare with bare Box2D.
     b2Body* box2dBody() const { return b2_; }
 
+    // Bodies come and go by the dozen in a pop; their memory is reused (PhysicsBody.cpp).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size);
+
 protected:
     PhysicsBody() = default;
     ~PhysicsBody() override;
