@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <box2d/b2_body.h>
+#include <box2d/b2_contact.h>
 
 #include "engine/Director.h"
 #include "engine/core/AutoreleasePool.h"
@@ -129,6 +130,75 @@ TEST(PhysicsBodyTest, SetMassOverridesDensity) {
     piece->setMass(0);  // back to density 1 over the disc's area
     EXPECT_NEAR(piece->getMass(), 3.14159265f * 45 * 45, 1.0f);
     AutoreleasePool::instance().drain();
+}
+
+// A body entering a world leaves the mass to Box2D's own reset as its fixtures join; it must end
+// with exactly what working the mass out again afterwards gives.
+TEST(PhysicsBodyTest, EnteringBodyHasTheMassOfAFullReset) {
+    struct Case {
+        const char* name;
+        float density, mass, spin;
+    } cases[] = {
+        {"density only", 1, 0, 0},
+        {"own mass", 1, 5000, 0},
+        {"own mass, spinning", 0.3f, 70, 90},
+        {"no density", 0, 0, 0},
+        {"no density, own mass", 0, 70, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RefPtr<PhysicsWorld> world = PhysicsWorld::create();
+        RefPtr<PhysicsBody> ball = PhysicsBody::createCircle(45);
+        ball->setDensity(c.density);
+        ball->setMass(c.mass);
+        ball->setVelocity({30, -40});
+        ball->setAngularVelocity(c.spin);
+        world->addBody(ball.get());
+        const b2Body* b = ball->box2dBody();
+        const float mass = b->GetMass(), inertia = b->GetInertia();
+        const b2Vec2 velocity = b->GetLinearVelocity();
+        ball->setDensity(c.density);  // works the mass out again
+        EXPECT_EQ(b->GetMass(), mass);
+        EXPECT_EQ(b->GetInertia(), inertia);
+        EXPECT_EQ(b->GetLinearVelocity().x, velocity.x);
+        EXPECT_EQ(b->GetLinearVelocity().y, velocity.y);
+        if (c.mass > 0) {
+            EXPECT_FLOAT_EQ(mass, c.mass);
+        }
+    }
+    AutoreleasePool::instance().drain();
+}
+
+// Bodies' memory is reused: one made right after another was dropped starts from the defaults,
+// whatever the dropped one had been changed to.
+TEST(PhysicsBodyTest, BodyMadeAfterOneIsDroppedStartsFresh) {
+    RefPtr<PhysicsWorld> world = PhysicsWorld::create();
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        {
+            RefPtr<PhysicsBody> old = makePiece({300, 600});
+            old->setCategoryBitmask(2);
+            old->setCollisionBitmask(4);
+            old->setGravityEnable(false);
+            old->setVelocity({50, 60});
+            world->addBody(old.get());
+            world->step(kDt);
+            world->removeBody(old.get());
+            AutoreleasePool::instance().drain();
+        }
+        RefPtr<PhysicsBody> fresh = PhysicsBody::createCircle(10);
+        AutoreleasePool::instance().drain();
+        EXPECT_EQ(fresh->getWorld(), nullptr);
+        EXPECT_EQ(fresh->getNode(), nullptr);
+        EXPECT_EQ(fresh->box2dBody(), nullptr);
+        EXPECT_EQ(fresh->getCategoryBitmask(), 0xFFFFFFFFu);
+        EXPECT_EQ(fresh->getCollisionBitmask(), 0xFFFFFFFFu);
+        EXPECT_EQ(fresh->getContactTestBitmask(), 0u);
+        EXPECT_TRUE(fresh->isGravityEnabled());
+        EXPECT_EQ(fresh->getVelocity(), Vec2(0, 0));
+        EXPECT_EQ(fresh->getMaterial(), PHYSICSBODY_MATERIAL_DEFAULT);
+        EXPECT_FLOAT_EQ(fresh->getMass(), 3.14159265f * 10 * 10 * 0.1f);
+    }
 }
 
 TEST(PhysicsBodyTest, FactoriesRefuseEmptyShapes) {
@@ -441,6 +511,48 @@ TEST_F(StageWorld, HandlerMayRemoveANodeDuringTheStep) {
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0].code, Code::Begin);
     EXPECT_EQ(calls[1].code, Code::Separate);
+}
+
+// A piece taken out reports each pair it had begun as separated, once, whether the two rest on
+// each other or pass through each other; a neighbour close enough for Box2D to watch the pair
+// but never touched hears nothing.
+TEST_F(StageWorld, LeavingPieceSeparatesEachBegunPairOnce) {
+    struct Case {
+        const char* name;
+        Vec2 upperAt;
+        bool floats, refuseBegin;
+        std::size_t separations;
+    } cases[] = {
+        {"resting on the lower", {360, 400}, false, false, 1},
+        {"passing through the lower", {360, 400}, false, true, 1},
+        {"hovering just above the lower", {360, 162 + 3 * kPieceRadius + 4}, true, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Call> calls;
+        EventListenerPhysicsContact* l = record(calls);
+        l->onContactBegin = [&calls, &c](PhysicsContact& contact) {
+            calls.push_back({contact.getEventCode(), contact.getNodeA(), contact.getNodeB()});
+            return !c.refuseBegin;
+        };
+        Node* low = addPiece({360, 162 + kPieceRadius});
+        Node* high = addPiece(c.upperAt);
+        high->getPhysicsBody()->setGravityEnable(!c.floats);
+        ticks(90);
+        bool watched = false;  // Box2D keeps a contact for the pair
+        for (b2ContactEdge* e = low->getPhysicsBody()->box2dBody()->GetContactList(); e;
+             e = e->next) {
+            watched = watched || e->other == high->getPhysicsBody()->box2dBody();
+        }
+        ASSERT_TRUE(watched);
+        calls.clear();
+        high->removeFromParent();
+        ticks(5);
+        EXPECT_EQ(calls.size(), c.separations);
+        for (const Call& call : calls) EXPECT_EQ(call.code, Code::Separate);
+        low->removeFromParent();
+        dispatcher().removeEventListener(l);
+    }
 }
 
 TEST_F(StageWorld, NodeFollowsItsBody) {

@@ -31,8 +31,22 @@ public:
     std::function<void(PhysicsContact&)> onContactSeparate;
 
     // Runs the handler for the contact's event code; false when a begin or pre-solve handler
-    // turned the contact down.
-    bool handle(PhysicsContact& contact) const;
+    // turned the contact down. Inline: the world calls it for every contact of every step.
+    bool handle(PhysicsContact& contact) const {
+        switch (contact.getEventCode()) {
+            case PhysicsContact::EventCode::Begin:
+                return onContactBegin ? onContactBegin(contact) : true;
+            case PhysicsContact::EventCode::PreSolve:
+                return onContactPreSolve ? onContactPreSolve(contact) : true;
+            case PhysicsContact::EventCode::PostSolve:
+                if (onContactPostSolve) onContactPostSolve(contact);
+                return true;
+            case PhysicsContact::EventCode::Separate:
+                if (onContactSeparate) onContactSeparate(contact);
+                return true;
+        }
+        return true;
+    }
 
     void onEvent(Event* event) override;
 

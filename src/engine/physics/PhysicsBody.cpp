@@ -3,15 +3,41 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <new>
 #include <utility>
+#include <vector>
 
 #include "engine/physics/Box2dUnits.h"
 #include "engine/physics/NodeLink.h"
 #include "engine/physics/PhysicsWorld.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define CANDYBOX_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CANDYBOX_ASAN 1
+#endif
+#endif
+#ifdef CANDYBOX_ASAN
+#include <sanitizer/asan_interface.h>
+#else
+#define ASAN_POISON_MEMORY_REGION(addr, size) ((void)(addr), (void)(size))
+#define ASAN_UNPOISON_MEMORY_REGION(addr, size) ((void)(addr), (void)(size))
+#endif
+
 namespace engine {
 
 namespace {
+
+// A pop frees thirty bodies and the refill makes twenty in the same tick, so the memory of freed
+// bodies is kept and handed out again instead of going back to the heap. Only the frame thread
+// makes and drops bodies, so the list needs no lock; it holds at most as many blocks as bodies
+// were ever alive at once, beside them rather than linked through them, so that a freed block
+// stays poisoned whole and a stale pointer to a body still trips the address sanitizer.
+std::vector<void*>& freeBodies() {
+    static auto* blocks = new std::vector<void*>();  // never destroyed: a body may go during exit
+    return *blocks;
+}
 
 // Thick enough that a piece spawned half inside a wall, or squeezed against it by a full box, is
 // always pushed back in: Box2D resolves a circle against the nearest face of a polygon, and the
@@ -21,6 +47,24 @@ constexpr float kMinWallThickness = 200;
 }  // namespace
 
 PhysicsBody::~PhysicsBody() = default;
+
+void* PhysicsBody::operator new(std::size_t size) {
+    std::vector<void*>& blocks = freeBodies();
+    if (size != sizeof(PhysicsBody) || blocks.empty()) return ::operator new(size);
+    void* block = blocks.back();
+    blocks.pop_back();
+    ASAN_UNPOISON_MEMORY_REGION(block, size);
+    return block;
+}
+
+void PhysicsBody::operator delete(void* block, std::size_t size) {
+    if (size != sizeof(PhysicsBody)) {
+        ::operator delete(block);
+        return;
+    }
+    ASAN_POISON_MEMORY_REGION(block, size);
+    freeBodies().push_back(block);
+}
 
 PhysicsBody* PhysicsBody::createCircle(float radius, const PhysicsMaterial& material) {
     return createWith<PhysicsBody>([&](PhysicsBody& b) {
@@ -89,14 +133,17 @@ void PhysicsBody::applyMass() {
     if (!b2_ || !dynamic_) return;
     if (deferWhileLocked()) return;
     b2_->ResetMassData();
-    if (mass_ > 0) {
-        b2MassData md;
-        b2_->GetMassData(&md);
-        const float scale = md.mass > 0 ? mass_ / md.mass : 1;
-        md.mass = mass_;
-        md.I *= scale;
-        b2_->SetMassData(&md);
-    }
+    overrideMass();
+}
+
+void PhysicsBody::overrideMass() {
+    if (mass_ <= 0) return;
+    b2MassData md;
+    b2_->GetMassData(&md);
+    const float scale = md.mass > 0 ? mass_ / md.mass : 1;
+    md.mass = mass_;
+    md.I *= scale;
+    b2_->SetMassData(&md);
 }
 
 void PhysicsBody::setDensity(float density) {

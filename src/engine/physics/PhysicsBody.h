@@ -85,6 +85,10 @@ public:
     // Box2D side, for the world and for benchmarks that compare with bare Box2D.
     b2Body* box2dBody() const { return b2_; }
 
+    // Bodies come and go by the dozen in a pop; their memory is reused (PhysicsBody.cpp).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size);
+
 protected:
     PhysicsBody() = default;
     ~PhysicsBody() override;
@@ -103,6 +107,8 @@ private:
 
     void applyMaterial();
     void applyMass();
+    // Puts a mass of the body's own over the one Box2D has just worked out; nothing without one.
+    void overrideMass();
     void applyFilter();
     void moveTo(Vec2 position, float rotation);
     // Box2D cannot change a body in the middle of a step (a contact handler running): the

@@ -3,81 +3,14 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
-#include <optional>
 
 #include "engine/physics/Box2dUnits.h"
+#include "engine/physics/ContactDispatch.h"
 #include "engine/physics/EventListenerPhysicsContact.h"
 #include "engine/physics/NodeLink.h"
 #include "engine/physics/PhysicsBody.h"
 
 namespace engine {
-
-namespace {
-
-PhysicsBody* bodyOf(b2Fixture* fixture) {
-    return reinterpret_cast<PhysicsBody*>(fixture->GetBody()->GetUserData().pointer);
-}
-
-}  // namespace
-
-// Box2D's hooks. Box2D mixes friction by square root and restitution by maximum; the game's
-// materials are meant to multiply, so every touching contact gets the products before it is
-// solved. Its 16-bit filter is replaced by the bodies' 32-bit masks.
-class PhysicsWorld::Callbacks : public b2ContactListener, public b2ContactFilter {
-public:
-    explicit Callbacks(PhysicsWorld& world) : world_(world) {}
-
-    bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override {
-        PhysicsBody* a = bodyOf(fa);
-        PhysicsBody* b = bodyOf(fb);
-        // A body that has left the world but waits for the step to end touches nothing new.
-        if (!a || !b) return false;
-        return (a->category_ & b->collision_) && (b->category_ & a->collision_);
-    }
-
-    void BeginContact(b2Contact* c) override {
-        PhysicsBody* a = bodyOf(c->GetFixtureA());
-        PhysicsBody* b = bodyOf(c->GetFixtureB());
-        if (!a || !b) return;
-        if (!(a->category_ & b->contactTest_) || !(b->category_ & a->contactTest_)) return;
-        auto [entry, fresh] = world_.contacts_.insert(c, PhysicsContact(a, b, a->node_, b->node_));
-        if (!fresh) return;
-        // The handler may remove either node, which erases the entry: it hears a copy, and the
-        // entry is looked up again.
-        PhysicsContact contact = *entry;
-        if (world_.notify(contact, PhysicsContact::EventCode::Begin)) return;
-        if (PhysicsContact* again = world_.contacts_.find(c)) again->rejected_ = true;
-    }
-
-    void EndContact(b2Contact* c) override {
-        std::optional<PhysicsContact> contact = world_.contacts_.take(c);
-        if (contact) world_.notify(*contact, PhysicsContact::EventCode::Separate);
-    }
-
-    void PreSolve(b2Contact* c, const b2Manifold*) override {
-        b2Fixture* fa = c->GetFixtureA();
-        b2Fixture* fb = c->GetFixtureB();
-        c->SetFriction(fa->GetFriction() * fb->GetFriction());
-        c->SetRestitution(fa->GetRestitution() * fb->GetRestitution());
-        PhysicsContact* entry = world_.contacts_.find(c);
-        if (!entry) return;
-        PhysicsContact contact = *entry;
-        if (contact.rejected_ || !world_.notify(contact, PhysicsContact::EventCode::PreSolve)) {
-            // Box2D enables every contact again at each update, so this holds for one step.
-            c->SetEnabled(false);
-        }
-    }
-
-    void PostSolve(b2Contact* c, const b2ContactImpulse*) override {
-        PhysicsContact* entry = world_.contacts_.find(c);
-        if (!entry || entry->rejected_) return;
-        PhysicsContact contact = *entry;
-        world_.notify(contact, PhysicsContact::EventCode::PostSolve);
-    }
-
-private:
-    PhysicsWorld& world_;
-};
 
 PhysicsWorld* PhysicsWorld::create() {
     return createWith<PhysicsWorld>([](PhysicsWorld&) { return true; });
@@ -194,7 +127,13 @@ void PhysicsWorld::createBox2dBody(PhysicsBody* body) {
         fd.restitution = body->material_.restitution;
         b->CreateFixture(&fd);
     }
-    body->applyMass();
+    // Box2D works the mass out again each time a fixture with density joins a body, so after the
+    // last one only the body's own mass, if any, is left to put on.
+    if (body->dynamic_ && body->material_.density > 0) {
+        body->overrideMass();
+    } else {
+        body->applyMass();
+    }
 }
 
 void PhysicsWorld::detachBox2dBody(PhysicsBody* body) {
@@ -210,28 +149,6 @@ void PhysicsWorld::detachBox2dBody(PhysicsBody* body) {
     } else {
         world_->DestroyBody(b);
     }
-}
-
-void PhysicsWorld::separateAll(PhysicsBody* body) {
-    if (contacts_.empty() || !body->b2_) return;
-    // The body's own contact list, not every reported pair: a pop of thirty pieces looks at
-    // thirty short lists. They wait on a stack of the world's own, since a handler may take
-    // another body out and report its contacts on top of these.
-    const std::size_t first = separating_.size();
-    for (b2ContactEdge* e = body->b2_->GetContactList(); e; e = e->next) {
-        if (std::optional<PhysicsContact> contact = contacts_.take(e->contact))
-            separating_.push_back(*contact);
-    }
-    if (separating_.size() == first) return;
-    {
-        // One roll call for all of them, as a step takes one for all of its contacts.
-        RollCallHold hold(*this);
-        for (std::size_t i = first; i < separating_.size(); ++i) {
-            PhysicsContact contact = separating_[i];
-            notify(contact, PhysicsContact::EventCode::Separate);
-        }
-    }
-    separating_.erase(separating_.begin() + std::ptrdiff_t(first), separating_.end());
 }
 
 void PhysicsWorld::refreshAfterStep(PhysicsBody* body) {

@@ -72,7 +72,7 @@ private:
     friend class PhysicsBody;
     template <class T, class Init>
     friend T* createWith(Init&&);
-    class Callbacks;
+    class Callbacks;  // Box2D's hooks (ContactDispatch.h)
 
     bool locked() const;
     void createBox2dBody(PhysicsBody* body);
@@ -82,9 +82,13 @@ private:
     // Reports the contacts the body had begun as separated, before it leaves.
     void separateAll(PhysicsBody* body);
     // Runs the handlers of the listeners that hear; false when one turned the contact down.
-    bool notify(PhysicsContact& contact, PhysicsContact::EventCode code);
-    static bool tell(const std::vector<RefPtr<EventListenerPhysicsContact>>& listeners,
-                     PhysicsContact& contact, PhysicsContact::EventCode code);
+    // Inline and defined with the contact hooks, their only callers (ContactDispatch.cpp), so
+    // that each hook is one short path to the handlers.
+    inline bool notify(PhysicsContact& contact, PhysicsContact::EventCode code);
+    // The same outside a held roll call: the listeners are asked first.
+    bool notifyAfresh(PhysicsContact& contact, PhysicsContact::EventCode code);
+    inline static bool tell(const std::vector<RefPtr<EventListenerPhysicsContact>>& listeners,
+                            PhysicsContact& contact, PhysicsContact::EventCode code);
     void refreshAfterStep(PhysicsBody* body);
 
     std::unique_ptr<Callbacks> callbacks_;
