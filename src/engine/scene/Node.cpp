@@ -210,8 +210,8 @@ void Node::insertChild(Node* child, int z) {
     child->localZ_ = z;
     child->arrival_ = nextArrival();
     auto pos = std::upper_bound(children_.begin(), children_.end(), z,
-                                [](int zz, const RefPtr<Node>& n) { return zz < n->localZ_; });
-    children_.insert(std::size_t(pos - children_.begin()), RefPtr<Node>(child));
+                                [](int zz, const ChildRef& n) { return zz < n->localZ_; });
+    children_.insert(std::size_t(pos - children_.begin()), child);
 }
 
 void Node::setLocalZOrder(int z) {
