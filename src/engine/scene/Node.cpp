@@ -55,11 +55,11 @@ Node::~Node() {
         child->parent_ = nullptr;
         child->transformChanged();
     }
-    Director& d = director();
-    d.getActionManager()->removeAllActionsFromTarget(this);
-    d.getScheduler()->unscheduleAllForOwner(this);
-    d.getScheduler()->unscheduleUpdate(this);
-    if (EventDispatcher* ev = d.getEventDispatcher()) ev->removeEventListenersForTarget(this);
+    stopAllActions();
+    unscheduleAllCallbacks();
+    unscheduleUpdate();
+    if (EventDispatcher* ev = director().getEventDispatcher())
+        ev->removeEventListenersForTarget(this);
 }
 
 // --- geometry ---------------------------------------------------------------------------------
@@ -334,8 +334,10 @@ Action* Node::runAction(Action* action) {
     return action;
 }
 
+// These three ask a runner only when the node has something with it: most nodes never run an
+// action, a timer or an update, and a pop lets go of dozens of them at once.
 void Node::stopAllActions() {
-    director().getActionManager()->removeAllActionsFromTarget(this);
+    if (!actions_.empty()) director().getActionManager()->removeAllActionsFromTarget(this);
 }
 
 void Node::stopAction(Action* action) {
@@ -361,7 +363,7 @@ void Node::scheduleUpdate() {
 }
 
 void Node::unscheduleUpdate() {
-    director().getScheduler()->unscheduleUpdate(this);
+    if (updateScheduled_) director().getScheduler()->unscheduleUpdate(this);
 }
 
 void Node::scheduleOnce(std::function<void(float)> callback, float delaySeconds,
