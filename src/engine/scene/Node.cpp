@@ -405,7 +405,12 @@ void Node::resumeRecursive() {
 void Node::visit(DrawList& list, const Affine& parentToWorld, uint8_t parentOpacity) {
     if (!visible_) return;
     Affine world = parentToWorld * getNodeToParentTransform();
-    visitChildren(list, world, mulOpacity(opacity_, parentOpacity));
+    const uint8_t displayed = mulOpacity(opacity_, parentOpacity);
+    // Most nodes drawn are leaves: pieces, digits, bursts.
+    if (children_.empty())
+        draw(list, world, displayed);
+    else
+        visitChildren(list, world, displayed);
 }
 
 void Node::visitChildren(DrawList& list, const Affine& nodeToWorld, uint8_t displayedOpacity) {
