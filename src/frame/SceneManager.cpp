@@ -45,7 +45,7 @@ unsigned typeFromName(const std::string& name, const std::string& prefix) {
 }
 
 void collectOverlays(const engine::Node* node, std::vector<unsigned>& out) {
-    for (const engine::RefPtr<engine::Node>& child : node->getChildren()) {
+    for (const auto& child : node->getChildren()) {
         if (unsigned t = typeFromName(child->getName(), kOverlayPrefix)) out.push_back(t);
         collectOverlays(child.get(), out);
     }

@@ -30,7 +30,7 @@ TEST_F(DirectorTest, ChildListKeepsTheOrderOfAPlainVectorWhereverChildrenComeAnd
                 if (growing || rng() % 4 == 0) {
                     RefPtr<Node> child(Node::create());
                     const std::size_t at = pick(model.size() + 1);
-                    list.insert(at, child);
+                    list.insert(at, child.get());
                     model.insert(model.begin() + std::ptrdiff_t(at), child);
                 } else {
                     const std::size_t at = pick(model.size());
@@ -47,6 +47,22 @@ TEST_F(DirectorTest, ChildListKeepsTheOrderOfAPlainVectorWhereverChildrenComeAnd
         }
         EXPECT_TRUE(list.empty());
     }
+}
+
+TEST_F(DirectorTest, AChildListLetsGoOfWhatItStillHoldsWhenItGoes) {
+    RefPtr<Node> kept(Node::create());
+    const unsigned before = kept->getReferenceCount();
+    {
+        ChildList list;
+        // Front room made and used, so that some slots lie before the children.
+        for (int i = 0; i < 6; ++i) list.insert(list.size(), Node::create());
+        list.erase(0);
+        list.erase(0);
+        list.insert(1, kept.get());
+        EXPECT_EQ(kept->getReferenceCount(), before + 1);
+        EXPECT_EQ(list[1], kept);
+    }
+    EXPECT_EQ(kept->getReferenceCount(), before);
 }
 
 namespace {

@@ -438,6 +438,30 @@ TEST_F(DirectorTest, RemovalWithoutCleanupKeepsActionsWaitingUntilReadded) {
     EXPECT_EQ(n->getNumberOfRunningActions(), 0u);
 }
 
+TEST_F(DirectorTest, ANodeFreedOffTheStageLeavesNothingWithTheRunners) {
+    Scene* scene = runScene();
+    Scheduler& scheduler = *director().getScheduler();
+    const std::size_t timersBefore = scheduler.timerCount();
+    const std::size_t updatesBefore = scheduler.updateCount();
+    int fired = 0;
+    {
+        RefPtr<Node> n(Node::create());
+        scene->addChild(n.get());
+        n->runAction(RepeatForever::create(RotateBy::create(1, 360)));
+        n->schedule([&](float) { ++fired; }, 0, "each tick");
+        n->scheduleUpdate();
+        tick(2);
+        n->removeFromParentAndCleanup(false);  // everything still waits for it
+        EXPECT_EQ(scheduler.timerCount(), timersBefore + 1);
+        ASSERT_EQ(n->getReferenceCount(), 1u) << "goes with the end of this block";
+    }
+    EXPECT_EQ(scheduler.timerCount(), timersBefore);
+    EXPECT_EQ(scheduler.updateCount(), updatesBefore);
+    const int firedWhileThere = fired;
+    tick(3);  // a runner still holding the node would touch freed memory here
+    EXPECT_EQ(fired, firedWhileThere);
+}
+
 TEST_F(DirectorTest, SpriteShowsARotatedSheetFrameUpright) {
     // The upright picture is 4 x 2: red top-left, green top-right, blue bottom-left, yellow
     // bottom-right. The sheet holds it turned a quarter clockwise, as a 2 x 4 block.

@@ -47,7 +47,7 @@ void ParticleBatchNode::visit(DrawList& list, const Affine& parentToWorld, uint8
     std::vector<ParticleSystem*> apart;
     BlendMode blend = BlendMode::Alpha;
     bool first = true;
-    for (const RefPtr<Node>& child : getChildren()) {
+    for (const auto& child : getChildren()) {
         auto* system = static_cast<ParticleSystem*>(child.get());
         if (!system->isVisible()) continue;
         if (system->getTexture() != texture_.get()) {

@@ -9,29 +9,12 @@ namespace {
 constexpr std::size_t kReservedQuads = 2048;
 constexpr std::size_t kReservedCommands = 256;
 
-// A quad's two triangles, by its corners in addQuad's order.
-constexpr uint32_t kQuadCorners[6] = {0, 1, 2, 2, 1, 3};
-
 }  // namespace
 
 DrawList::DrawList() {
     vertices_.reserve(kReservedQuads * 4);
     indices_.reserve(kReservedQuads * 6);
     commands_.reserve(kReservedCommands);
-}
-
-inline void DrawList::appendIndices(Texture* texture, BlendMode blend, uint32_t indexCount) {
-    const bool merge = !commands_.empty() &&
-                       commands_.back().kind == DrawCommand::Kind::Triangles &&
-                       commands_.back().texture == texture && commands_.back().blend == blend;
-    if (!merge) {
-        DrawCommand cmd;
-        cmd.texture = texture;
-        cmd.blend = blend;
-        cmd.firstIndex = static_cast<uint32_t>(indices_.size() - indexCount);
-        commands_.push_back(cmd);
-    }
-    commands_.back().indexCount += indexCount;
 }
 
 void DrawList::addTriangles(Texture* texture, BlendMode blend, const Vertex* verts,
@@ -45,17 +28,6 @@ void DrawList::addTriangles(Texture* texture, BlendMode blend, const Vertex* ver
     uint32_t* out = indices_.data() + first;
     for (uint32_t i = 0; i < indexCount; ++i) out[i] = base + localIndices[i];
     appendIndices(texture, blend, indexCount);
-}
-
-void DrawList::addQuad(Texture* texture, BlendMode blend, const Vertex quad[4]) {
-    const auto v = static_cast<uint32_t>(vertices_.size());
-    vertices_.insert(vertices_.end(), quad, quad + 4);
-    // One quad, the common case, copies its indices in as a range: cheaper than growing the
-    // list and writing into it, which pays for many quads at once.
-    uint32_t triangles[6];
-    for (int k = 0; k < 6; ++k) triangles[k] = v + kQuadCorners[k];
-    indices_.insert(indices_.end(), triangles, triangles + 6);
-    appendIndices(texture, blend, 6);
 }
 
 void DrawList::addQuads(Texture* texture, BlendMode blend, const Vertex* quads,

@@ -18,9 +18,9 @@ enum class BlendMode : uint8_t {
 };
 
 struct Vertex {
-    Vec2 pos;         // design units
-    Vec2 uv;          // 0..1 across the texture, (0, 0) at the texture's top left
-    Color4B color;    // multiplied with the texture; alpha carries the node's opacity
+    Vec2 pos;       // design units
+    Vec2 uv;        // 0..1 across the texture, (0, 0) at the texture's top left
+    Color4B color;  // multiplied with the texture; alpha carries the node's opacity
 };
 
 struct DrawCommand {
@@ -66,6 +66,9 @@ public:
     std::size_t triangleCount() const { return indices_.size() / 3; }
 
 private:
+    // A quad's two triangles, by its corners in addQuad's order.
+    static constexpr uint32_t kQuadCorners[6] = {0, 1, 2, 2, 1, 3};
+
     // Counts the indices just appended into the last command, or starts a new one when the
     // texture or blend differs.
     void appendIndices(Texture* texture, BlendMode blend, uint32_t indexCount);
@@ -74,5 +77,32 @@ private:
     std::vector<uint32_t> indices_;
     std::vector<DrawCommand> commands_;
 };
+
+// Inline, with appendIndices: every sprite and digit of a frame comes through here, and a caller
+// that builds its quad just before has it written straight into the list.
+inline void DrawList::appendIndices(Texture* texture, BlendMode blend, uint32_t indexCount) {
+    const bool merge = !commands_.empty() &&
+                       commands_.back().kind == DrawCommand::Kind::Triangles &&
+                       commands_.back().texture == texture && commands_.back().blend == blend;
+    if (!merge) {
+        DrawCommand cmd;
+        cmd.texture = texture;
+        cmd.blend = blend;
+        cmd.firstIndex = static_cast<uint32_t>(indices_.size() - indexCount);
+        commands_.push_back(cmd);
+    }
+    commands_.back().indexCount += indexCount;
+}
+
+inline void DrawList::addQuad(Texture* texture, BlendMode blend, const Vertex quad[4]) {
+    const auto v = static_cast<uint32_t>(vertices_.size());
+    vertices_.insert(vertices_.end(), quad, quad + 4);
+    // One quad, the common case, copies its indices in as a range: cheaper than growing the
+    // list and writing into it, which pays for many quads at once.
+    uint32_t triangles[6];
+    for (int k = 0; k < 6; ++k) triangles[k] = v + kQuadCorners[k];
+    indices_.insert(indices_.end(), triangles, triangles + 6);
+    appendIndices(texture, blend, 6);
+}
 
 }  // namespace engine

@@ -55,11 +55,11 @@ Node::~Node() {
         child->parent_ = nullptr;
         child->transformChanged();
     }
-    Director& d = director();
-    d.getActionManager()->removeAllActionsFromTarget(this);
-    d.getScheduler()->unscheduleAllForOwner(this);
-    d.getScheduler()->unscheduleUpdate(this);
-    if (EventDispatcher* ev = d.getEventDispatcher()) ev->removeEventListenersForTarget(this);
+    stopAllActions();
+    unscheduleAllCallbacks();
+    unscheduleUpdate();
+    if (EventDispatcher* ev = director().getEventDispatcher())
+        ev->removeEventListenersForTarget(this);
 }
 
 // --- geometry ---------------------------------------------------------------------------------
@@ -210,8 +210,8 @@ void Node::insertChild(Node* child, int z) {
     child->localZ_ = z;
     child->arrival_ = nextArrival();
     auto pos = std::upper_bound(children_.begin(), children_.end(), z,
-                                [](int zz, const RefPtr<Node>& n) { return zz < n->localZ_; });
-    children_.insert(std::size_t(pos - children_.begin()), RefPtr<Node>(child));
+                                [](int zz, const ChildRef& n) { return zz < n->localZ_; });
+    children_.insert(std::size_t(pos - children_.begin()), child);
 }
 
 void Node::setLocalZOrder(int z) {
@@ -334,8 +334,10 @@ Action* Node::runAction(Action* action) {
     return action;
 }
 
+// These three ask a runner only when the node has something with it: most nodes never run an
+// action, a timer or an update, and a pop lets go of dozens of them at once.
 void Node::stopAllActions() {
-    director().getActionManager()->removeAllActionsFromTarget(this);
+    if (!actions_.empty()) director().getActionManager()->removeAllActionsFromTarget(this);
 }
 
 void Node::stopAction(Action* action) {
@@ -361,7 +363,7 @@ void Node::scheduleUpdate() {
 }
 
 void Node::unscheduleUpdate() {
-    director().getScheduler()->unscheduleUpdate(this);
+    if (updateScheduled_) director().getScheduler()->unscheduleUpdate(this);
 }
 
 void Node::scheduleOnce(std::function<void(float)> callback, float delaySeconds,
@@ -403,7 +405,12 @@ void Node::resumeRecursive() {
 void Node::visit(DrawList& list, const Affine& parentToWorld, uint8_t parentOpacity) {
     if (!visible_) return;
     Affine world = parentToWorld * getNodeToParentTransform();
-    visitChildren(list, world, mulOpacity(opacity_, parentOpacity));
+    const uint8_t displayed = mulOpacity(opacity_, parentOpacity);
+    // Most nodes drawn are leaves: pieces, digits, bursts.
+    if (children_.empty())
+        draw(list, world, displayed);
+    else
+        visitChildren(list, world, displayed);
 }
 
 void Node::visitChildren(DrawList& list, const Affine& nodeToWorld, uint8_t displayedOpacity) {

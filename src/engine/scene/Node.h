@@ -100,7 +100,7 @@ public:
     virtual void addChild(Node* child, int localZOrder, int tag);
     // Sorted by z, then by the order of adding (a z change counts as a new arrival). A view,
     // good until the children next change.
-    std::span<const RefPtr<Node>> getChildren() const { return children_.view(); }
+    std::span<const ChildRef> getChildren() const { return children_.view(); }
     std::size_t getChildrenCount() const { return children_.size(); }
     Node* getChildByTag(int tag) const;
     Node* getChildByName(const std::string& name) const;
@@ -249,5 +249,9 @@ private:
     static constexpr std::size_t kNoListenerSlot = std::size_t(-1);
     mutable std::size_t listenerSlot_ = kNoListenerSlot;
 };
+
+inline ChildRef::operator RefPtr<Node>() const {
+    return RefPtr<Node>(p_);
+}
 
 }  // namespace engine
