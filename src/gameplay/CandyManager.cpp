@@ -1,6 +1,7 @@
 #include "gameplay/CandyManager.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "audio/AudioManager.h"
 #include "audio/SoundIds.h"
@@ -13,6 +14,7 @@
 #include "engine/action/JumpTo.h"
 #include "engine/action/MoveBy.h"
 #include "engine/action/Sequence.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/LabelAtlas.h"
 #include "engine/scene/Sprite.h"
 #include "engine/store/KeyValueStore.h"
@@ -232,6 +234,9 @@ void CandyManager::bombCandysGroup() {
     int n = int(group.size());
     DLog::d("pop group", n);
     popCandysFromVector(group);
+    // One roll call of the contact listeners for the whole group's leaving, not one per piece.
+    std::optional<engine::PhysicsWorld::RollCallHold> oneRollCall;
+    if (layer_ && layer_->getPhyWorld()) oneRollCall.emplace(*layer_->getPhyWorld());
     for (const auto& p : group) {
         unsigned type = p->getiType();
         engine::Vec2 at = p->getPosition();
@@ -240,6 +245,7 @@ void CandyManager::bombCandysGroup() {
         flyScoreToTotal(int(p->getiScore()), at);
         playSound(kSoundPop);
     }
+    oneRollCall.reset();
     if (layer_ && layer_->getiGameMode() == LayerGame::kModeLevel) {
         int drops = piecesToDrop(n, sizeOfVectorCandys(), boxRoom_);
         for (int i = 0; i < drops; ++i) addCandyOne();
