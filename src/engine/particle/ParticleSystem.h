@@ -133,6 +133,9 @@ protected:
     ~ParticleSystem() override;
 
     void applyPlist(const PlistValue& dict, const std::string& folder);
+    // Room in the store for the most that can be alive at once, taken first from the store of a
+    // system that is gone.
+    void reserveStore(float dt);
     // Adds `count` new particles at the end of the store.
     void emitParticles(int count);
     void initParticle(Particle& p, ParticleRandom& rng) const;
