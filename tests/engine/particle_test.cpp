@@ -119,19 +119,19 @@ TEST_F(Stage, BurstParticlesSinkAndGrow) {
     EXPECT_NEAR(e->getParticles().front().size - sizeBefore, 30.0f / 0.6f * 20 * kTick, 0.5f);
 }
 
-// A new system may be handed the store of one that is gone, bigger or smaller than it needs and
-// still holding the particles that system had: it must start as empty as a fresh one.
+// A new system may be handed the memory of a store that is gone, still holding the particles of
+// that system, or have a store too big for the pool: it must start as empty as a fresh one.
 TEST_F(Stage, AStoreHandedOnFromAGoneSystemStartsEmpty) {
     auto cloudAfter = [&](int n) {
         RefPtr<ParticleExplosion> e = gameBurst();
         scene->addChild(e.get());
         ParticleRandom::instance().seed(777);
         ticks(n);
-        std::vector<ParticleSystem::Particle> cloud = e->getParticles();
+        ParticleSystem::Particles cloud = e->getParticles();
         e->removeFromParent();
         return cloud;
     };
-    const std::vector<ParticleSystem::Particle> fresh = cloudAfter(3);
+    const ParticleSystem::Particles fresh = cloudAfter(3);
     ASSERT_EQ(fresh.size(), 15u);
     for (int gone : {1, 3, 100}) {
         // Emits `gone` a tick and is dropped with its particles alive.
@@ -145,7 +145,7 @@ TEST_F(Stage, AStoreHandedOnFromAGoneSystemStartsEmpty) {
         before = nullptr;
         AutoreleasePool::instance().drain();
 
-        const std::vector<ParticleSystem::Particle> next = cloudAfter(3);
+        const ParticleSystem::Particles next = cloudAfter(3);
         ASSERT_EQ(next.size(), fresh.size()) << "after a system of " << gone;
         for (std::size_t i = 0; i < next.size(); ++i) {
             EXPECT_EQ(next[i].pos, fresh[i].pos) << i;

@@ -37,33 +37,10 @@ uint8_t toByte(float v) {
     return static_cast<uint8_t>(clamp01(v) * 255.0f + 0.5f);
 }
 
-// The particle stores of systems that are gone, handed to the next ones: a pop starts thirty
-// bursts in one tick, and each would otherwise take its store fresh from the heap. Only the frame
-// thread makes and drops systems. Never destroyed, as a system may be dropped during exit. A store
-// bigger than a burst's many times over is not worth holding on to.
-constexpr std::size_t kMaxSpareStores = 64;
-constexpr std::size_t kMaxSpareCapacity = 512;
-
-std::vector<std::vector<ParticleSystem::Particle>>& spareStores() {
-    static auto* spares = [] {
-        auto* v = new std::vector<std::vector<ParticleSystem::Particle>>();
-        v->reserve(kMaxSpareStores);
-        return v;
-    }();
-    return *spares;
-}
-
 }  // namespace
 
 ParticleSystem::ParticleSystem() = default;
-
-ParticleSystem::~ParticleSystem() {
-    auto& spares = spareStores();
-    const std::size_t capacity = particles_.capacity();
-    if (capacity == 0 || capacity > kMaxSpareCapacity || spares.size() >= kMaxSpareStores) return;
-    particles_.clear();
-    spares.push_back(std::move(particles_));
-}
+ParticleSystem::~ParticleSystem() = default;
 
 ParticleSystem* ParticleSystem::createWithTotalParticles(int totalParticles) {
     return createWith<ParticleSystem>(
@@ -210,22 +187,15 @@ void ParticleSystem::initParticle(Particle& p, ParticleRandom& rng) const {
     p.velocity = {std::cos(a) * v, std::sin(a) * v};
 }
 
-void ParticleSystem::reserveStore(float dt) {
-    auto& spares = spareStores();
-    if (!spares.empty()) {
-        particles_ = std::move(spares.back());
-        spares.pop_back();
-    }
-    // Room for as many as can be alive at once, found once settings are final.
-    const float lifeMax = life_ + lifeVar_;
-    const float span = duration_ < 0 ? lifeMax : std::min(duration_ + dt, lifeMax);
-    particles_.reserve(std::size_t(
-        std::clamp(emissionRate_ * span + 1, 1.0f, float(std::max(totalParticles_, 1)))));
-}
-
 void ParticleSystem::update(float dt) {
     if (active_ && emissionRate_ > 0) {
-        if (particles_.capacity() == 0) reserveStore(dt);
+        if (particles_.capacity() == 0) {
+            // Room for as many as can be alive at once, found once settings are final.
+            const float lifeMax = life_ + lifeVar_;
+            const float span = duration_ < 0 ? lifeMax : std::min(duration_ + dt, lifeMax);
+            particles_.reserve(std::size_t(
+                std::clamp(emissionRate_ * span + 1, 1.0f, float(std::max(totalParticles_, 1)))));
+        }
         // Counted in particles, not seconds, so 300 a second is exactly 5 a tick.
         emitCounter_ += emissionRate_ * dt;
         const int due = int(emitCounter_ + 1e-4f);
