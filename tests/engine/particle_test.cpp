@@ -155,6 +155,31 @@ TEST_F(Stage, AStoreHandedOnFromAGoneSystemStartsEmpty) {
     }
 }
 
+// A store sized for short lives outgrows its pooled block once lives get longer, and takes its
+// particles along to the heap.
+TEST_F(Stage, AStoreThatOutgrowsItsBlockKeepsItsParticles) {
+    RefPtr<ParticleSystem> s = ParticleSystem::createWithTotalParticles(1000);
+    s->setEmissionRate(600);
+    s->setLife(0.05f);  // room for 31 at first
+    scene->addChild(s.get());
+    ticks(1);
+    s->setLife(10);
+    ticks(9);  // the ten born first have died; ten a tick since, none dead
+    ASSERT_EQ(s->getParticleCount(), 90);
+    EXPECT_GT(s->getParticles().capacity() * sizeof(ParticleSystem::Particle),
+              ParticleStorePool::kBlockBytes);
+    // A particle ages on the tick it is born, so the youngest are a tick old.
+    int ofAge[10] = {};
+    for (const auto& p : s->getParticles()) {
+        EXPECT_EQ(p.life, 10);
+        const long age = std::lround((p.life - p.timeToLive) / kTick);
+        ASSERT_GE(age, 1);
+        ASSERT_LE(age, 9);
+        ++ofAge[age];
+    }
+    for (int age = 1; age <= 9; ++age) EXPECT_EQ(ofAge[age], 10) << "age " << age;
+}
+
 TEST_F(Stage, SystemWithoutAutoRemoveStaysWhenFinished) {
     RefPtr<ParticleExplosion> e = gameBurst();
     e->setAutoRemoveOnFinish(false);
