@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/action/Actions.h"
+#include "engine/core/AutoreleasePool.h"
 #include "engine/resource/SpriteFrameCache.h"
 #include "engine/scene/Sprite.h"
 #include "support/SceneTest.h"
@@ -234,16 +235,38 @@ TEST_F(DirectorTest, ACallBackMayDropTheLastHoldOnItsOwnAction) {
     Node* n = Node::create();
     std::string seen;
     RefPtr<CallFunc> call;
-    call = RefPtr<CallFunc>::adopt(new CallFunc());
     std::string word = "still here";
-    call->initWithFunction([&call, &seen, word] {
+    call = CallFunc::create([&call, &seen, word] {
         call.reset();
         seen = word;  // the call-back's own state, after its action has gone
     });
+    AutoreleasePool::instance().drain();  // `call` is now the only hold
     call->startWithTarget(n);
     call->step();
     EXPECT_FALSE(call);
     EXPECT_EQ(seen, "still here");
+}
+
+// A call-back lives inside its action: a clone carries a copy of everything it captured, and an
+// empty function is a step that calls nothing.
+TEST_F(DirectorTest, ACallBacksClonesCarryWhatItCapturedAndAnEmptyOneCallsNothing) {
+    Scene* scene = runScene();
+    std::vector<std::string> calls;
+    const std::string name = "a name longer than any small-string buffer";
+    int a = 1, b = 2;  // not constants, so they are captured
+    RefPtr<CallFunc> original =
+        CallFunc::create([&calls, name, a, b] { calls.push_back(name + std::to_string(a + b)); });
+    std::function<void()> empty;
+    Node* nodes[] = {Node::create(), Node::create(), Node::create()};
+    Action* steps[] = {original->clone(), original.get(), CallFunc::create(empty)};
+    for (int i = 0; i < 3; ++i) {
+        scene->addChild(nodes[i]);
+        nodes[i]->runAction(steps[i]);
+    }
+    original = nullptr;
+    tick(1);
+    EXPECT_EQ(calls, std::vector<std::string>(2, name + "3"));
+    for (Node* n : nodes) EXPECT_EQ(n->getNumberOfRunningActions(), 0u);
 }
 
 TEST_F(DirectorTest, StoppingByTagAndByActionLeavesTheOthers) {

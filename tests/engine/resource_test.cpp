@@ -241,6 +241,25 @@ TEST_F(ResourceTest, LoadsPngAndJpegAsRgbaOnceEach) {
     EXPECT_EQ(c.a, 255);
 }
 
+// Names asked for in turn are answered from the last ones found; those must never answer for
+// another name, nor outlive the textures they name.
+TEST_F(ResourceTest, PicturesAskedForInTurnAreEachTheirOwnAndGoWithAClear) {
+    const char* names[] = {"images/a.png", "images/b.png", "images/c.png"};
+    TextureCache& tc = TextureCache::getInstance();
+    for (const char* name : names) writePicture(root_ / name, 2, 2, {1, 2, 3, 4});
+    for (int k : {0, 1, 0, 1, 2, 0, 2, 2, 1}) {
+        Texture* t = tc.addImage(names[k]);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->name(), names[k]);
+        EXPECT_EQ(t, tc.getTextureForKey(names[k]));
+    }
+    RefPtr<Texture> old = tc.addImage(names[0]);
+    tc.removeAllTextures();
+    Texture* reloaded = tc.addImage(names[0]);
+    EXPECT_NE(reloaded, old.get());
+    EXPECT_EQ(reloaded, tc.getTextureForKey(names[0]));
+}
+
 TEST_F(ResourceTest, MissingOrBrokenPictureIsNullWithExactlyOneLogLine) {
     writeFile(root_ / "images/broken.png", "\x89PNG\r\n\x1a\n not really");
     TextureCache& tc = TextureCache::getInstance();

@@ -5,18 +5,14 @@
 namespace engine {
 
 CallFunc* CallFunc::create(std::function<void()> fn) {
-    return createWith<CallFunc>([&](CallFunc& a) { return a.initWithFunction(std::move(fn)); });
-}
-
-bool CallFunc::initWithFunction(std::function<void()> fn) {
-    fn_ = std::move(fn);
-    return true;
+    if (!fn) fn = [] {};
+    return create<std::function<void()>>(std::move(fn));
 }
 
 void CallFunc::execute() {
     // The call-back may stop the action that holds this one; held, the call-back outlives its call.
     RefPtr<CallFunc> keep(this);
-    if (fn_) fn_();
+    call();
 }
 
 CallFuncN* CallFuncN::create(std::function<void(Node*)> fn) {

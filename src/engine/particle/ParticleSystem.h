@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/particle/ParticleStorePool.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
@@ -114,7 +115,8 @@ public:
         float timeToLive = 0;
         float life = 0;  // what it was born with
     };
-    const std::vector<Particle>& getParticles() const { return particles_; }
+    using Particles = std::vector<Particle, ParticleStoreAllocator<Particle>>;
+    const Particles& getParticles() const { return particles_; }
 
     // Advances emission and every particle by dt (the scheduler calls it once per tick while
     // the system runs).
@@ -140,7 +142,7 @@ protected:
     void writeQuads(Vertex* v, const Affine& nodeToWorld, uint8_t displayedOpacity,
                     std::size_t n) const;
 
-    std::vector<Particle> particles_;
+    Particles particles_;
     int totalParticles_ = 0;
     float duration_ = kDurationInfinity;
     float emissionRate_ = 0;

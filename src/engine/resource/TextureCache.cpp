@@ -30,12 +30,26 @@ TextureCache& TextureCache::getInstance() {
     return *instance;
 }
 
-Texture* TextureCache::addImage(const std::string& path) {
-    if (auto it = textures_.find(path); it != textures_.end()) return it->second.get();
+Texture* TextureCache::foundRecently(std::string_view path) const {
+    for (const Found& f : recent_)
+        if (f.name && *f.name == path) return f.texture;
+    return nullptr;
+}
+
+Texture* TextureCache::remember(ByName<RefPtr<Texture>>::const_iterator entry) {
+    recent_[1] = recent_[0];
+    recent_[0] = {&entry->first, entry->second.get()};
+    return entry->second.get();
+}
+
+Texture* TextureCache::addImage(std::string_view pathView) {
+    if (Texture* texture = foundRecently(pathView)) return texture;
+    if (auto it = textures_.find(pathView); it != textures_.end()) return remember(it);
     // A picture that failed once fails quietly after: a screen that asks for it every frame
     // must not flood the log.
-    if (failed_.count(path)) return nullptr;
+    if (failed_.find(pathView) != failed_.end()) return nullptr;
 
+    const std::string path(pathView);
     std::string full = FileUtils::getInstance().fullPathForFilename(path);
     if (full.empty()) {
         failed_[path] = true;
@@ -56,16 +70,16 @@ Texture* TextureCache::addImage(const std::string& path) {
     }
     texture->setName(path);
     texture->setSurfaceReloader(&loadPicture, full);
-    textures_[path] = texture;
-    return texture;
+    return remember(textures_.emplace(path, texture).first);
 }
 
-Texture* TextureCache::getTextureForKey(const std::string& path) const {
+Texture* TextureCache::getTextureForKey(std::string_view path) const {
     auto it = textures_.find(path);
     return it == textures_.end() ? nullptr : it->second.get();
 }
 
 void TextureCache::removeAllTextures() {
+    recent_ = {};
     textures_.clear();
     failed_.clear();
 }

@@ -27,8 +27,8 @@ CodePoint decodeAt(const std::string& s, std::size_t i) {
 
 }  // namespace
 
-LabelAtlas* LabelAtlas::create(const std::string& text, const std::string& charMapFile,
-                               int itemWidth, int itemHeight, int startChar) {
+LabelAtlas* LabelAtlas::create(const std::string& text, std::string_view charMapFile, int itemWidth,
+                               int itemHeight, int startChar) {
     return createWith<LabelAtlas>([&](LabelAtlas& l) {
         return l.initWithString(text, charMapFile, itemWidth, itemHeight, startChar);
     });
@@ -36,15 +36,16 @@ LabelAtlas* LabelAtlas::create(const std::string& text, const std::string& charM
 
 LabelAtlas::~LabelAtlas() = default;
 
-bool LabelAtlas::initWithString(const std::string& text, const std::string& charMapFile,
+bool LabelAtlas::initWithString(const std::string& text, std::string_view charMapFile,
                                 int itemWidth, int itemHeight, int startChar) {
     if (!Node::init()) return false;
     Texture* texture = TextureCache::getInstance().addImage(charMapFile);
     if (!texture) return false;  // the cache named the file
     if (itemWidth <= 0 || itemHeight <= 0 || itemWidth > texture->pixelsWide() ||
         itemHeight > texture->pixelsHigh()) {
-        log("LabelAtlas: cells of %dx%d do not fit '%s' (%dx%d)", itemWidth, itemHeight,
-            charMapFile.c_str(), texture->pixelsWide(), texture->pixelsHigh());
+        log("LabelAtlas: cells of %dx%d do not fit '%.*s' (%dx%d)", itemWidth, itemHeight,
+            int(charMapFile.size()), charMapFile.data(), texture->pixelsWide(),
+            texture->pixelsHigh());
         return false;
     }
     texture_ = texture;

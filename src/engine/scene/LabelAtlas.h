@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/core/Ref.h"
 #include "engine/render/DrawList.h"
@@ -16,9 +17,9 @@ public:
     // The picture holds the glyphs side by side in cells of itemWidth x itemHeight, row after row,
     // the first cell being `startChar` ('0' for a strip of digits). Null, with a log line, when
     // the picture cannot be loaded or the cells do not fit it.
-    static LabelAtlas* create(const std::string& text, const std::string& charMapFile,
-                              int itemWidth, int itemHeight, int startChar);
-    bool initWithString(const std::string& text, const std::string& charMapFile, int itemWidth,
+    static LabelAtlas* create(const std::string& text, std::string_view charMapFile, int itemWidth,
+                              int itemHeight, int startChar);
+    bool initWithString(const std::string& text, std::string_view charMapFile, int itemWidth,
                         int itemHeight, int startChar);
 
     // One cell per character (UTF-8 aware); a character the picture has no cell for stays blank,
