@@ -102,11 +102,17 @@ private:
     void putInDispatchOrder(Raw& listeners);
     void appendInDrawOrder(Raw& out);
     void collectTopFirst(const Node* node, Raw& out);
+    void collectBelow(const Node* node, Raw& out);
+    void appendMarked(const Node* node, Raw& out);
+    bool isAbove(const Node* node) const;
     static bool hears(const EventListener* listener);
 
     void dispatchTouch(EventTouch* event);
     void callTouchOneByOne(EventListenerTouchOneByOne* l, Touch* touch, EventTouch* event,
                            bool& claimed);
+    // A touch taken or let go by a one-by-one listener, which joins or leaves claimers_.
+    void claim(EventListenerTouchOneByOne* l, Touch* touch);
+    void letGo(EventListenerTouchOneByOne* l, Touch* touch);
     void callAllAtOnce(EventListenerTouchAllAtOnce* l, const std::vector<Touch*>& touches,
                        EventTouch* event);
 
@@ -130,8 +136,13 @@ private:
     // Scratch of the sorts, which call no handler; kept to spare allocations.
     Raw raw_, before_, graph_, after_;
     std::vector<std::pair<const Node*, uint64_t>> roots_;
+    // The nodes above a marked listener's node: the only branches the walk goes down.
+    std::vector<const Node*> above_;
     uint64_t sortMark_ = 0;
     Listeners spare_;
+    // The registered one-by-one listeners that hold a touch: the only ones a move or an end
+    // concerns.
+    std::vector<EventListenerTouchOneByOne*> claimers_;
 };
 
 }  // namespace engine
