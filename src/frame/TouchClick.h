@@ -101,16 +101,9 @@ public:
 
     void onEnter() override {
         Base::onEnter();
-        auto* listener = engine::EventListenerTouchOneByOne::create();
+        auto* listener = engine::create<Listener>();
+        listener->owner = this;
         listener->setSwallowTouches(false);
-        listener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) {
-            return onTouchBegin(t, e);
-        };
-        listener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
-        listener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
-        listener->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) {
-            onTouchCancelled(t, e);
-        };
         engine::Director::getInstance()
             .getEventDispatcher()
             ->addEventListenerWithSceneGraphPriority(listener, this);
@@ -155,6 +148,24 @@ protected:
     CaptureEventCallback captureEventCallback;
 
 private:
+    // The node's listener calls its handlers straight: a board of pieces makes and drops one
+    // per piece, with no callback to set up or tear down.
+    class Listener final : public engine::EventListenerTouchOneByOne {
+    public:
+        bool checkAvailable() const override { return true; }
+        TouchClick* owner = nullptr;  // the listener goes when the node leaves the stage
+
+    protected:
+        bool touchBegan(engine::Touch* t, engine::Event* e) override {
+            return owner->onTouchBegin(t, e);
+        }
+        void touchMoved(engine::Touch* t, engine::Event* e) override { owner->onTouchMoved(t, e); }
+        void touchEnded(engine::Touch* t, engine::Event* e) override { owner->onTouchEnded(t, e); }
+        void touchCancelled(engine::Touch* t, engine::Event* e) override {
+            owner->onTouchCancelled(t, e);
+        }
+    };
+
     engine::RefPtr<engine::Ref> touchTarget_;
     engine::RefPtr<engine::Ref> captureTarget_;
 };

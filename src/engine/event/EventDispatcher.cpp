@@ -183,6 +183,11 @@ const EventDispatcher::IdList* EventDispatcher::find(std::string_view listenerId
     return it == byId_.end() ? nullptr : &lists_[it->second];
 }
 
+EventDispatcher::IdList* EventDispatcher::touchList(std::size_t& index, std::string_view id) {
+    if (index == kNoList) index = indexOf(id);
+    return index == kNoList ? nullptr : &lists_[index];
+}
+
 EventDispatcher::NodeListeners* EventDispatcher::listenersOf(const Node* node) {
     const std::size_t slot = node->listenerSlot_;
     if (slot >= nodes_.size() || nodes_[slot].node != node) return nullptr;
@@ -432,7 +437,7 @@ void EventDispatcher::callTouchOneByOne(EventListenerTouchOneByOne* l, Touch* to
     claimed = false;
     switch (event->getEventCode()) {
         case EventTouch::EventCode::Began:
-            if (l->onTouchBegan && l->onTouchBegan(touch, event)) {
+            if (l->touchBegan(touch, event)) {
                 claimed = true;
                 // A handler that removed its own listener has let the touch go with it.
                 if (l->registered_) claim(l, touch);
@@ -441,16 +446,17 @@ void EventDispatcher::callTouchOneByOne(EventListenerTouchOneByOne* l, Touch* to
         case EventTouch::EventCode::Moved:
             if (!l->hasClaimed(touch)) return;
             claimed = true;
-            if (l->onTouchMoved) l->onTouchMoved(touch, event);
+            l->touchMoved(touch, event);
             break;
         case EventTouch::EventCode::Ended:
         case EventTouch::EventCode::Cancelled: {
             if (!l->hasClaimed(touch)) return;
             claimed = true;
             letGo(l, touch);
-            bool ended = event->getEventCode() == EventTouch::EventCode::Ended;
-            auto& handler = ended ? l->onTouchEnded : l->onTouchCancelled;
-            if (handler) handler(touch, event);
+            if (event->getEventCode() == EventTouch::EventCode::Ended)
+                l->touchEnded(touch, event);
+            else
+                l->touchCancelled(touch, event);
             break;
         }
     }
@@ -482,7 +488,7 @@ void EventDispatcher::dispatchTouch(EventTouch* event) {
     std::vector<Touch*> left = event->getTouches();
     std::vector<RefPtr<Touch>> keepTouches(left.begin(), left.end());
 
-    if (IdList* ids = find(kOneByOne); ids && ids->live > 0) {
+    if (IdList* ids = touchList(oneByOne_, kOneByOne); ids && ids->live > 0) {
         Listeners copy;
         const Listeners* order = &copy;
         if (event->getEventCode() == EventTouch::EventCode::Began) {
@@ -520,7 +526,7 @@ void EventDispatcher::dispatchTouch(EventTouch* event) {
     }
 
     if (!left.empty() && !event->isStopped()) {
-        if (IdList* ids = find(kAllAtOnce); ids && ids->live > 0) {
+        if (IdList* ids = touchList(allAtOnce_, kAllAtOnce); ids && ids->live > 0) {
             callInOrder(*ids, event, [&](EventListener* l) {
                 callAllAtOnce(static_cast<EventListenerTouchAllAtOnce*>(l), left, event);
             });

@@ -82,6 +82,8 @@ private:
     std::size_t indexOf(std::string_view listenerId);
     IdList* find(std::string_view listenerId);
     const IdList* find(std::string_view listenerId) const;
+    // The list of a touch id, found once: lists stay where they are.
+    IdList* touchList(std::size_t& index, std::string_view id);
     NodeListeners* listenersOf(const Node* node);
     void attach(EventListener* listener, Node* node);
     void detach(EventListener* listener);
@@ -129,6 +131,7 @@ private:
     std::deque<IdList> lists_;
     std::unordered_map<std::string, std::size_t, IdHash, std::equal_to<>> byId_;
     const std::pair<const std::string, std::size_t>* lastFound_ = nullptr;
+    std::size_t oneByOne_ = kNoList, allAtOnce_ = kNoList;
     std::size_t count_ = 0;
     std::vector<NodeListeners> nodes_;
     std::vector<std::size_t> freeNodeSlots_;
