@@ -273,4 +273,26 @@ TEST_F(TouchWidgets, ScreenClosedByItsOwnButtonIsFreed) {
     EXPECT_EQ(scene->getChildrenCount(), 0u);
 }
 
+TEST_F(TouchWidgets, ButtonsThatLeaveHearNothingAndThoseThatComeBackHearOnce) {
+    // Back on the stage, a button is asked once per touch, as before it left.
+    ImageButton* back = addButton({360, 640}, pressed);
+    engine::RefPtr<ImageButton> keep(back);
+    back->removeFromParentAndCleanup(false);
+    tap({360, 640});
+    screen->addChild(back);
+    tap({360, 640});
+    EXPECT_EQ(screen->clicks, (std::vector<engine::Node*>{back}));
+
+    // Freed buttons give their listeners up to the next ones: only the new ones click.
+    screen->clicks.clear();
+    back->removeFromParent();
+    keep.reset();
+    addButton({360, 200}, pressed)->removeFromParent();
+    engine::AutoreleasePool::instance().drain();
+    ImageButton* first = addButton({360, 400}, pressed);
+    ImageButton* second = addButton({360, 640}, pressed);
+    for (Vec2 at : {Vec2{360, 200}, Vec2{360, 400}, Vec2{360, 640}}) tap(at);
+    EXPECT_EQ(screen->clicks, (std::vector<engine::Node*>{first, second}));
+}
+
 }  // namespace
