@@ -324,30 +324,32 @@ void EventDispatcher::appendInDrawOrder(Raw& out) {
     }
     // The walk meets the listeners of other ids and kinds too: these ones are marked.
     ++sortMark_;
-    for (EventListener* l : graph_) l->sortMark_ = sortMark_;
     // Every tree that holds one of the nodes; of two trees, the one whose first listener came
     // later is asked first, as though it were drawn after the other.
     roots_.clear();
     above_.clear();
     const Node* parent = nullptr;
-    const Node* root = nullptr;
-    for (const EventListener* l : graph_) {
+    std::size_t root = 0;  // in roots_
+    for (EventListener* l : graph_) {
+        l->sortMark_ = sortMark_;
         // Pieces of one board share their parent, and so their tree.
-        if (!parent || l->node_->getParent() != parent) {
+        if (roots_.empty() || !parent || l->node_->getParent() != parent) {
             parent = l->node_->getParent();
-            root = rootOf(l->node_);
+            root = rootIndex(rootOf(l->node_), l->order_);
             for (const Node* n = parent; n && !isAbove(n); n = n->getParent()) above_.push_back(n);
         }
-        auto it = std::find_if(roots_.begin(), roots_.end(),
-                               [&](const auto& seen) { return seen.first == root; });
-        if (it == roots_.end())
-            roots_.emplace_back(root, l->order_);
-        else
-            it->second = std::min(it->second, l->order_);
+        roots_[root].second = std::min(roots_[root].second, l->order_);
     }
     std::sort(roots_.begin(), roots_.end(),
               [](const auto& a, const auto& b) { return a.second < b.second; });
     for (auto r = roots_.rbegin(); r != roots_.rend(); ++r) collectTopFirst(r->first, out);
+}
+
+std::size_t EventDispatcher::rootIndex(const Node* root, uint64_t order) {
+    for (std::size_t i = 0; i < roots_.size(); ++i)
+        if (roots_[i].first == root) return i;
+    roots_.emplace_back(root, order);
+    return roots_.size() - 1;
 }
 
 // The reverse of the order the picture is painted in (negative z children, the node, the
@@ -361,14 +363,14 @@ void EventDispatcher::collectTopFirst(const Node* node, Raw& out) {
     for (; i > 0; --i) collectBelow(kids[i - 1].get(), out);
 }
 
-void EventDispatcher::collectBelow(const Node* node, Raw& out) {
+inline void EventDispatcher::collectBelow(const Node* node, Raw& out) {
     if (!node->getChildren().empty() && isAbove(node))
         collectTopFirst(node, out);
     else
         appendMarked(node, out);
 }
 
-void EventDispatcher::appendMarked(const Node* node, Raw& out) {
+inline void EventDispatcher::appendMarked(const Node* node, Raw& out) {
     if (const NodeListeners* mine = listenersOf(node))
         for (const auto& l : mine->listeners)
             if (l->sortMark_ == sortMark_) out.push_back(l.get());

@@ -103,6 +103,7 @@ private:
     // Listeners of one id into the order they hear an event in (see the top of this file).
     void putInDispatchOrder(Raw& listeners);
     void appendInDrawOrder(Raw& out);
+    std::size_t rootIndex(const Node* root, uint64_t order);
     void collectTopFirst(const Node* node, Raw& out);
     void collectBelow(const Node* node, Raw& out);
     void appendMarked(const Node* node, Raw& out);
