@@ -7,8 +7,10 @@
 // overlapping nodes all hear a touch, the top one first.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <utility>
+#include <vector>
 
 #include "engine/Director.h"
 #include "engine/core/Ref.h"
@@ -101,19 +103,10 @@ public:
 
     void onEnter() override {
         Base::onEnter();
-        auto* listener = engine::EventListenerTouchOneByOne::create();
-        listener->setSwallowTouches(false);
-        listener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) {
-            return onTouchBegin(t, e);
-        };
-        listener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
-        listener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
-        listener->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) {
-            onTouchCancelled(t, e);
-        };
+        if (!listener_) listener_ = Listener::take(this);
         engine::Director::getInstance()
             .getEventDispatcher()
-            ->addEventListenerWithSceneGraphPriority(listener, this);
+            ->addEventListenerWithSceneGraphPriority(listener_.get(), this);
     }
     void onExit() override {
         engine::Director::getInstance().getEventDispatcher()->removeEventListenersForTarget(this);
@@ -130,7 +123,7 @@ public:
     }
 
 protected:
-    ~TouchClick() override = default;
+    ~TouchClick() override { Listener::giveBack(std::move(listener_)); }
 
     // A callback may close the screen that holds this node, or pop this very piece, which cleans
     // the node up and drops the callback while it runs: it is called from a copy, with its target
@@ -155,6 +148,55 @@ protected:
     CaptureEventCallback captureEventCallback;
 
 private:
+    // The node's listener calls its handlers straight, with no callback to set up or tear down.
+    // A board makes and drops one per piece, many in the tick of a big pop: the listeners of
+    // freed nodes wait in a pool for the next pieces rather than go back to the heap.
+    class Listener final : public engine::EventListenerTouchOneByOne {
+    public:
+        static engine::RefPtr<Listener> take(TouchClick* owner) {
+            std::vector<engine::RefPtr<Listener>>& pool = idle();
+            engine::RefPtr<Listener> l;
+            if (pool.empty()) {
+                l = engine::RefPtr<Listener>::adopt(new Listener());
+            } else {
+                l = std::move(pool.back());
+                pool.pop_back();
+            }
+            l->owner = owner;
+            return l;
+        }
+        // Only a listener nobody else holds goes back: one still registered, or still in the
+        // tick's autorelease pool, is left to its other holders.
+        static void giveBack(engine::RefPtr<Listener> l) {
+            if (!l || l->getReferenceCount() != 1 || idle().size() >= kMaxIdle) return;
+            l->owner = nullptr;
+            idle().push_back(std::move(l));
+        }
+
+        bool checkAvailable() const override { return true; }
+        TouchClick* owner = nullptr;  // the listener goes when the node leaves the stage
+
+    protected:
+        bool touchBegan(engine::Touch* t, engine::Event* e) override {
+            return owner->onTouchBegin(t, e);
+        }
+        void touchMoved(engine::Touch* t, engine::Event* e) override { owner->onTouchMoved(t, e); }
+        void touchEnded(engine::Touch* t, engine::Event* e) override { owner->onTouchEnded(t, e); }
+        void touchCancelled(engine::Touch* t, engine::Event* e) override {
+            owner->onTouchCancelled(t, e);
+        }
+
+    private:
+        // More than a board's worth of pieces.
+        static constexpr std::size_t kMaxIdle = 128;
+        static std::vector<engine::RefPtr<Listener>>& idle() {
+            static std::vector<engine::RefPtr<Listener>> pool;
+            return pool;
+        }
+    };
+
     engine::RefPtr<engine::Ref> touchTarget_;
     engine::RefPtr<engine::Ref> captureTarget_;
+    // Kept from one stay on the stage to the next.
+    engine::RefPtr<Listener> listener_;
 };

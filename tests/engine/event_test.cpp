@@ -491,3 +491,48 @@ TEST_F(EventTest, AListenerLetGoMayTakeAnotherNodeAndItsListenerWithIt) {
     tap();
     EXPECT_EQ(heard, (Heard{"b began", "a began", "b ended", "a ended"}));
 }
+
+TEST_F(EventTest, EachTouchIsLetGoOnItsOwnAndWithItsListener) {
+    // Two fingers on two listeners: the end of one touch leaves the other held by both, and a
+    // listener freed mid-touch is not asked about the touch it held.
+    Sprite* below = piece(scene, 0);
+    Sprite* top = piece(scene, 1);
+    listen(below, "below");
+    RefPtr<EventListenerTouchOneByOne> topListener(listen(top, "top"));
+    director().queueTouchBegan(1, Vec2(100, 100));
+    director().queueTouchBegan(2, Vec2(100, 100));
+    director().queueTouchEnded(1, Vec2(100, 100));
+    director().queueTouchMoved(2, Vec2(110, 100));
+    tick();
+    EXPECT_EQ(heard, (Heard{"top began", "below began", "top began", "below began", "top ended",
+                            "below ended", "top moved", "below moved"}));
+    heard.clear();
+    dispatcher()->removeEventListener(topListener.get());
+    topListener.reset();
+    director().queueTouchMoved(2, Vec2(120, 100));
+    director().queueTouchEnded(2, Vec2(120, 100));
+    tick();
+    EXPECT_EQ(heard, (Heard{"below moved", "below ended"}));
+    tap();  // nothing of the old touches is left over
+    EXPECT_EQ(heard, (Heard{"below moved", "below ended", "below began", "below ended"}));
+}
+
+TEST_F(EventTest, ListenersDeepBelowPlainNodesTakeTheirPlaceInTheDrawOrder) {
+    // Only plain nodes above "deep" and "deeper", and a plain branch beside them.
+    Node* group = Node::create();
+    scene->addChild(group, 1);
+    Node* inner = Node::create();
+    group->addChild(inner, -1);
+    Sprite* bottom = piece(scene, 0);
+    Sprite* top = piece(scene, 2);
+    Sprite* deep = piece(group, 0);
+    Sprite* deeper = piece(inner, 0);
+    piece(piece(group, 3), 0);  // no listener anywhere in this branch
+    listen(top, "top", false);
+    listen(deeper, "deeper", false);
+    listen(bottom, "bottom", false);
+    listen(deep, "deep", false);
+    director().queueTouchBegan(1, Vec2(100, 100));
+    tick();
+    EXPECT_EQ(heard, (Heard{"top began", "deep began", "deeper began", "bottom began"}));
+}

@@ -2,6 +2,7 @@
 // visible children, overlapping buttons, disabling, and handlers that tear their own screen down.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,52 @@ TEST_F(TouchWidgets, HitTestEdgesIncluded) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(b->isContainTouchPoint(c.p), c.hit) << c.p.x << "," << c.p.y;
+}
+
+TEST_F(TouchWidgets, HitTestAgreesWithTheBoundingBoxToTheLastBit) {
+    // Points just on and just off each edge of the box, for turned, flipped, scaled, far and
+    // empty nodes: the hit test says what the box says.
+    struct Case {
+        float rotation, scaleX, scaleY;
+        Vec2 at;
+        engine::Size size;
+    };
+    const Case cases[] = {
+        {0, 1, 1, {360, 640}, {100, 60}},        {33, 1, 1, {360, 640}, {100, 60}},
+        {90, 1, 1, {0.3f, 0.7f}, {100, 60}},     {-145, 2.5f, 0.4f, {360, 640}, {100, 60}},
+        {12, -1, 1, {360, 640}, {100, 60}},      {0, 1, -3, {-200, 9000}, {7, 3}},
+        {71, 1, 1, {123456, -98765}, {100, 60}}, {0, 1, 1, {360, 640}, {0, 0}},
+        {45, 0, 1, {360, 640}, {100, 60}},       {-30, 1, 1, {360, 640}, {-100, 60}},
+    };
+    auto* parent = engine::Node::create();
+    parent->setPosition({13, -7});
+    parent->setRotation(20);
+    screen->addChild(parent);
+    for (const Case& c : cases) {
+        auto* n = GameTouchNode::create();
+        n->setContentSize(c.size);
+        n->setAnchorPoint({0.5f, 0.5f});
+        n->setPosition(c.at);
+        n->setRotation(c.rotation);
+        n->setScaleX(c.scaleX);
+        n->setScaleY(c.scaleY);
+        parent->addChild(n);
+        const engine::Rect box = n->getBoundingBox();
+        const float xs[] = {box.minX(), box.maxX(), (box.minX() + box.maxX()) / 2};
+        const float ys[] = {box.minY(), box.maxY(), (box.minY() + box.maxY()) / 2};
+        for (float x : xs)
+            for (float y : ys)
+                for (float dx : {-1.0f, 0.0f, 1.0f})
+                    for (float dy : {-1.0f, 0.0f, 1.0f}) {
+                        // About one float step off the edge, in the parent's space.
+                        const Vec2 near(std::nextafter(x, x + dx), std::nextafter(y, y + dy));
+                        const Vec2 world = parent->convertToWorldSpace(near);
+                        const Vec2 p = parent->convertToNodeSpace(world);
+                        EXPECT_EQ(n->isContainTouchPoint(world), box.containsPoint(p))
+                            << c.rotation << " " << p.x << "," << p.y;
+                    }
+        n->removeFromParent();
+    }
 }
 
 TEST_F(TouchWidgets, OverlappingButtonsBothClickTopFirst) {
@@ -271,6 +318,28 @@ TEST_F(TouchWidgets, ScreenClosedByItsOwnButtonIsFreed) {
     engine::AutoreleasePool::instance().drain();
     EXPECT_EQ(frametest::Counted<Screen>::alive, 0);
     EXPECT_EQ(scene->getChildrenCount(), 0u);
+}
+
+TEST_F(TouchWidgets, ButtonsThatLeaveHearNothingAndThoseThatComeBackHearOnce) {
+    // Back on the stage, a button is asked once per touch, as before it left.
+    ImageButton* back = addButton({360, 640}, pressed);
+    engine::RefPtr<ImageButton> keep(back);
+    back->removeFromParentAndCleanup(false);
+    tap({360, 640});
+    screen->addChild(back);
+    tap({360, 640});
+    EXPECT_EQ(screen->clicks, (std::vector<engine::Node*>{back}));
+
+    // Freed buttons give their listeners up to the next ones: only the new ones click.
+    screen->clicks.clear();
+    back->removeFromParent();
+    keep.reset();
+    addButton({360, 200}, pressed)->removeFromParent();
+    engine::AutoreleasePool::instance().drain();
+    ImageButton* first = addButton({360, 400}, pressed);
+    ImageButton* second = addButton({360, 640}, pressed);
+    for (Vec2 at : {Vec2{360, 200}, Vec2{360, 400}, Vec2{360, 640}}) tap(at);
+    EXPECT_EQ(screen->clicks, (std::vector<engine::Node*>{first, second}));
 }
 
 }  // namespace

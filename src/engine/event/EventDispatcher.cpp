@@ -106,6 +106,7 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
     if (onNode) detach(listener);
     listener->node_ = nullptr;
     listener->onUnregistered();
+    if (!claimers_.empty()) std::erase(claimers_, listener);
     if (listener->list_ >= lists_.size()) return;
     IdList& ids = lists_[listener->list_];
     const std::size_t slot = listener->slot_;
@@ -180,6 +181,11 @@ EventDispatcher::IdList* EventDispatcher::find(std::string_view listenerId) {
 const EventDispatcher::IdList* EventDispatcher::find(std::string_view listenerId) const {
     auto it = byId_.find(listenerId);
     return it == byId_.end() ? nullptr : &lists_[it->second];
+}
+
+EventDispatcher::IdList* EventDispatcher::touchList(std::size_t& index, std::string_view id) {
+    if (index == kNoList) index = indexOf(id);
+    return index == kNoList ? nullptr : &lists_[index];
 }
 
 EventDispatcher::NodeListeners* EventDispatcher::listenersOf(const Node* node) {
@@ -318,41 +324,71 @@ void EventDispatcher::appendInDrawOrder(Raw& out) {
     }
     // The walk meets the listeners of other ids and kinds too: these ones are marked.
     ++sortMark_;
-    for (EventListener* l : graph_) l->sortMark_ = sortMark_;
     // Every tree that holds one of the nodes; of two trees, the one whose first listener came
     // later is asked first, as though it were drawn after the other.
     roots_.clear();
+    above_.clear();
     const Node* parent = nullptr;
-    const Node* root = nullptr;
-    for (const EventListener* l : graph_) {
+    std::size_t root = 0;  // in roots_
+    for (EventListener* l : graph_) {
+        l->sortMark_ = sortMark_;
         // Pieces of one board share their parent, and so their tree.
-        if (!parent || l->node_->getParent() != parent) {
+        if (roots_.empty() || !parent || l->node_->getParent() != parent) {
             parent = l->node_->getParent();
-            root = rootOf(l->node_);
+            root = rootIndex(rootOf(l->node_), l->order_);
+            for (const Node* n = parent; n && !isAbove(n); n = n->getParent()) above_.push_back(n);
         }
-        auto it = std::find_if(roots_.begin(), roots_.end(),
-                               [&](const auto& seen) { return seen.first == root; });
-        if (it == roots_.end())
-            roots_.emplace_back(root, l->order_);
-        else
-            it->second = std::min(it->second, l->order_);
+        roots_[root].second = std::min(roots_[root].second, l->order_);
     }
     std::sort(roots_.begin(), roots_.end(),
               [](const auto& a, const auto& b) { return a.second < b.second; });
     for (auto r = roots_.rbegin(); r != roots_.rend(); ++r) collectTopFirst(r->first, out);
 }
 
+std::size_t EventDispatcher::rootIndex(const Node* root, uint64_t order) {
+    for (std::size_t i = 0; i < roots_.size(); ++i)
+        if (roots_[i].first == root) return i;
+    roots_.emplace_back(root, order);
+    return roots_.size() - 1;
+}
+
 // The reverse of the order the picture is painted in (negative z children, the node, the
-// others).
+// others). Only the branches that lead to a marked listener are walked: the rest of the picture
+// (labels, effects, the pieces' own decorations) adds nothing.
 void EventDispatcher::collectTopFirst(const Node* node, Raw& out) {
     const auto& kids = node->getChildren();
     std::size_t i = kids.size();
-    for (; i > 0 && kids[i - 1]->getLocalZOrder() >= 0; --i)
-        collectTopFirst(kids[i - 1].get(), out);
+    for (; i > 0 && kids[i - 1]->getLocalZOrder() >= 0; --i) collectBelow(kids[i - 1].get(), out);
+    appendMarked(node, out);
+    for (; i > 0; --i) collectBelow(kids[i - 1].get(), out);
+}
+
+inline void EventDispatcher::collectBelow(const Node* node, Raw& out) {
+    if (!node->getChildren().empty() && isAbove(node))
+        collectTopFirst(node, out);
+    else
+        appendMarked(node, out);
+}
+
+inline void EventDispatcher::appendMarked(const Node* node, Raw& out) {
     if (const NodeListeners* mine = listenersOf(node))
         for (const auto& l : mine->listeners)
             if (l->sortMark_ == sortMark_) out.push_back(l.get());
-    for (; i > 0; --i) collectTopFirst(kids[i - 1].get(), out);
+}
+
+bool EventDispatcher::isAbove(const Node* node) const {
+    return std::find(above_.begin(), above_.end(), node) != above_.end();
+}
+
+void EventDispatcher::claim(EventListenerTouchOneByOne* l, Touch* touch) {
+    if (l->claimed_.empty()) claimers_.push_back(l);
+    l->claimed_.emplace_back(touch);
+}
+
+void EventDispatcher::letGo(EventListenerTouchOneByOne* l, Touch* touch) {
+    if (l->claimed_.empty()) return;
+    std::erase_if(l->claimed_, [&](const RefPtr<Touch>& t) { return t.get() == touch; });
+    if (l->claimed_.empty()) std::erase(claimers_, l);
 }
 
 bool EventDispatcher::hears(const EventListener* l) {
@@ -403,25 +439,26 @@ void EventDispatcher::callTouchOneByOne(EventListenerTouchOneByOne* l, Touch* to
     claimed = false;
     switch (event->getEventCode()) {
         case EventTouch::EventCode::Began:
-            if (l->onTouchBegan && l->onTouchBegan(touch, event)) {
+            if (l->touchBegan(touch, event)) {
                 claimed = true;
                 // A handler that removed its own listener has let the touch go with it.
-                if (l->registered_) l->claimed_.emplace_back(touch);
+                if (l->registered_) claim(l, touch);
             }
             break;
         case EventTouch::EventCode::Moved:
             if (!l->hasClaimed(touch)) return;
             claimed = true;
-            if (l->onTouchMoved) l->onTouchMoved(touch, event);
+            l->touchMoved(touch, event);
             break;
         case EventTouch::EventCode::Ended:
         case EventTouch::EventCode::Cancelled: {
             if (!l->hasClaimed(touch)) return;
             claimed = true;
-            std::erase_if(l->claimed_, [&](const RefPtr<Touch>& t) { return t.get() == touch; });
-            bool ended = event->getEventCode() == EventTouch::EventCode::Ended;
-            auto& handler = ended ? l->onTouchEnded : l->onTouchCancelled;
-            if (handler) handler(touch, event);
+            letGo(l, touch);
+            if (event->getEventCode() == EventTouch::EventCode::Ended)
+                l->touchEnded(touch, event);
+            else
+                l->touchCancelled(touch, event);
             break;
         }
     }
@@ -453,21 +490,19 @@ void EventDispatcher::dispatchTouch(EventTouch* event) {
     std::vector<Touch*> left = event->getTouches();
     std::vector<RefPtr<Touch>> keepTouches(left.begin(), left.end());
 
-    if (IdList* ids = find(kOneByOne); ids && ids->live > 0) {
+    if (IdList* ids = touchList(oneByOne_, kOneByOne); ids && ids->live > 0) {
         Listeners copy;
         const Listeners* order = &copy;
         if (event->getEventCode() == EventTouch::EventCode::Began) {
             order = &ordered(*ids, copy);
         } else {
             // A move or an end is heard only by the listeners that claimed one of its touches:
-            // no need to place every other one in draw order.
+            // no need to look at every other one, nor to place it in draw order.
             raw_.clear();
-            for (const auto& base : ids->list) {
-                const auto* t = static_cast<const EventListenerTouchOneByOne*>(base.get());
-                if (t && std::any_of(event->getTouches().begin(), event->getTouches().end(),
-                                     [&](const Touch* touch) { return t->hasClaimed(touch); }))
-                    raw_.push_back(base.get());
-            }
+            for (EventListenerTouchOneByOne* t : claimers_)
+                if (std::any_of(event->getTouches().begin(), event->getTouches().end(),
+                                [&](const Touch* touch) { return t->hasClaimed(touch); }))
+                    raw_.push_back(t);
             putInDispatchOrder(raw_);
             copy.assign(raw_.begin(), raw_.end());
         }
@@ -493,7 +528,7 @@ void EventDispatcher::dispatchTouch(EventTouch* event) {
     }
 
     if (!left.empty() && !event->isStopped()) {
-        if (IdList* ids = find(kAllAtOnce); ids && ids->live > 0) {
+        if (IdList* ids = touchList(allAtOnce_, kAllAtOnce); ids && ids->live > 0) {
             callInOrder(*ids, event, [&](EventListener* l) {
                 callAllAtOnce(static_cast<EventListenerTouchAllAtOnce*>(l), left, event);
             });
@@ -503,14 +538,10 @@ void EventDispatcher::dispatchTouch(EventTouch* event) {
 
     if (finishing) {
         // A touch that is over is nobody's any more, not even of a listener that was paused.
-        if (IdList* ids = find(kOneByOne)) {
-            for (const auto& base : ids->list) {
-                auto* t = static_cast<EventListenerTouchOneByOne*>(base.get());
-                if (!t || t->claimed_.empty()) continue;
-                for (Touch* touch : event->getTouches())
-                    std::erase_if(t->claimed_,
-                                  [&](const RefPtr<Touch>& c) { return c.get() == touch; });
-            }
+        // Letting go of a touch calls no handler, so the claimers stay as they are meanwhile.
+        for (std::size_t i = claimers_.size(); i > 0; --i) {
+            EventListenerTouchOneByOne* l = claimers_[i - 1];
+            for (Touch* touch : event->getTouches()) letGo(l, touch);
         }
     }
 }

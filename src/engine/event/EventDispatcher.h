@@ -82,6 +82,8 @@ private:
     std::size_t indexOf(std::string_view listenerId);
     IdList* find(std::string_view listenerId);
     const IdList* find(std::string_view listenerId) const;
+    // The list of a touch id, found once: lists stay where they are.
+    IdList* touchList(std::size_t& index, std::string_view id);
     NodeListeners* listenersOf(const Node* node);
     void attach(EventListener* listener, Node* node);
     void detach(EventListener* listener);
@@ -101,12 +103,19 @@ private:
     // Listeners of one id into the order they hear an event in (see the top of this file).
     void putInDispatchOrder(Raw& listeners);
     void appendInDrawOrder(Raw& out);
+    std::size_t rootIndex(const Node* root, uint64_t order);
     void collectTopFirst(const Node* node, Raw& out);
+    void collectBelow(const Node* node, Raw& out);
+    void appendMarked(const Node* node, Raw& out);
+    bool isAbove(const Node* node) const;
     static bool hears(const EventListener* listener);
 
     void dispatchTouch(EventTouch* event);
     void callTouchOneByOne(EventListenerTouchOneByOne* l, Touch* touch, EventTouch* event,
                            bool& claimed);
+    // A touch taken or let go by a one-by-one listener, which joins or leaves claimers_.
+    void claim(EventListenerTouchOneByOne* l, Touch* touch);
+    void letGo(EventListenerTouchOneByOne* l, Touch* touch);
     void callAllAtOnce(EventListenerTouchAllAtOnce* l, const std::vector<Touch*>& touches,
                        EventTouch* event);
 
@@ -123,6 +132,7 @@ private:
     std::deque<IdList> lists_;
     std::unordered_map<std::string, std::size_t, IdHash, std::equal_to<>> byId_;
     const std::pair<const std::string, std::size_t>* lastFound_ = nullptr;
+    std::size_t oneByOne_ = kNoList, allAtOnce_ = kNoList;
     std::size_t count_ = 0;
     std::vector<NodeListeners> nodes_;
     std::vector<std::size_t> freeNodeSlots_;
@@ -130,8 +140,13 @@ private:
     // Scratch of the sorts, which call no handler; kept to spare allocations.
     Raw raw_, before_, graph_, after_;
     std::vector<std::pair<const Node*, uint64_t>> roots_;
+    // The nodes above a marked listener's node: the only branches the walk goes down.
+    std::vector<const Node*> above_;
     uint64_t sortMark_ = 0;
     Listeners spare_;
+    // The registered one-by-one listeners that hold a touch: the only ones a move or an end
+    // concerns.
+    std::vector<EventListenerTouchOneByOne*> claimers_;
 };
 
 }  // namespace engine

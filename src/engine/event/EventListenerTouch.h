@@ -33,6 +33,22 @@ public:
     bool checkAvailable() const override { return bool(onTouchBegan); }
     bool hasClaimed(const Touch* touch) const;
 
+protected:
+    // What the dispatcher calls. A listener kind of its own (a touchable node's) answers here
+    // directly, and then needs none of the callbacks above.
+    virtual bool touchBegan(Touch* touch, Event* event) {
+        return onTouchBegan && onTouchBegan(touch, event);
+    }
+    virtual void touchMoved(Touch* touch, Event* event) {
+        if (onTouchMoved) onTouchMoved(touch, event);
+    }
+    virtual void touchEnded(Touch* touch, Event* event) {
+        if (onTouchEnded) onTouchEnded(touch, event);
+    }
+    virtual void touchCancelled(Touch* touch, Event* event) {
+        if (onTouchCancelled) onTouchCancelled(touch, event);
+    }
+
 private:
     friend class EventDispatcher;
     // A touch it held is not its own any more.
