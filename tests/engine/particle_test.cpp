@@ -119,67 +119,6 @@ TEST_F(Stage, BurstParticlesSinkAndGrow) {
     EXPECT_NEAR(e->getParticles().front().size - sizeBefore, 30.0f / 0.6f * 20 * kTick, 0.5f);
 }
 
-// A new system may be handed the memory of a store that is gone, still holding the particles of
-// that system, or have a store too big for the pool: it must start as empty as a fresh one.
-TEST_F(Stage, AStoreHandedOnFromAGoneSystemStartsEmpty) {
-    auto cloudAfter = [&](int n) {
-        RefPtr<ParticleExplosion> e = gameBurst();
-        scene->addChild(e.get());
-        ParticleRandom::instance().seed(777);
-        ticks(n);
-        ParticleSystem::Particles cloud = e->getParticles();
-        e->removeFromParent();
-        return cloud;
-    };
-    const ParticleSystem::Particles fresh = cloudAfter(3);
-    ASSERT_EQ(fresh.size(), 15u);
-    for (int gone : {1, 3, 100}) {
-        // Emits `gone` a tick and is dropped with its particles alive.
-        RefPtr<ParticleSystem> before = ParticleSystem::createWithTotalParticles(gone * 4);
-        before->setEmissionRate(float(gone) * 60);
-        before->setLife(10);
-        scene->addChild(before.get());
-        ticks(2);
-        ASSERT_EQ(before->getParticleCount(), gone * 2);
-        before->removeFromParent();
-        before = nullptr;
-        AutoreleasePool::instance().drain();
-
-        const ParticleSystem::Particles next = cloudAfter(3);
-        ASSERT_EQ(next.size(), fresh.size()) << "after a system of " << gone;
-        for (std::size_t i = 0; i < next.size(); ++i) {
-            EXPECT_EQ(next[i].pos, fresh[i].pos) << i;
-            EXPECT_EQ(next[i].life, fresh[i].life) << i;
-            EXPECT_EQ(next[i].color.a, fresh[i].color.a) << i;
-        }
-    }
-}
-
-// A store sized for short lives outgrows its pooled block once lives get longer, and takes its
-// particles along to the heap.
-TEST_F(Stage, AStoreThatOutgrowsItsBlockKeepsItsParticles) {
-    RefPtr<ParticleSystem> s = ParticleSystem::createWithTotalParticles(1000);
-    s->setEmissionRate(600);
-    s->setLife(0.05f);  // room for 31 at first
-    scene->addChild(s.get());
-    ticks(1);
-    s->setLife(10);
-    ticks(9);  // the ten born first have died; ten a tick since, none dead
-    ASSERT_EQ(s->getParticleCount(), 90);
-    EXPECT_GT(s->getParticles().capacity() * sizeof(ParticleSystem::Particle),
-              ParticleStorePool::kBlockBytes);
-    // A particle ages on the tick it is born, so the youngest are a tick old.
-    int ofAge[10] = {};
-    for (const auto& p : s->getParticles()) {
-        EXPECT_EQ(p.life, 10);
-        const long age = std::lround((p.life - p.timeToLive) / kTick);
-        ASSERT_GE(age, 1);
-        ASSERT_LE(age, 9);
-        ++ofAge[age];
-    }
-    for (int age = 1; age <= 9; ++age) EXPECT_EQ(ofAge[age], 10) << "age " << age;
-}
-
 TEST_F(Stage, SystemWithoutAutoRemoveStaysWhenFinished) {
     RefPtr<ParticleExplosion> e = gameBurst();
     e->setAutoRemoveOnFinish(false);

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/particle/ParticleStorePool.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
@@ -115,8 +114,7 @@ public:
         float timeToLive = 0;
         float life = 0;  // what it was born with
     };
-    using Particles = std::vector<Particle, ParticleStoreAllocator<Particle>>;
-    const Particles& getParticles() const { return particles_; }
+    const std::vector<Particle>& getParticles() const { return particles_; }
 
     // Advances emission and every particle by dt (the scheduler calls it once per tick while
     // the system runs).
@@ -142,7 +140,7 @@ protected:
     void writeQuads(Vertex* v, const Affine& nodeToWorld, uint8_t displayedOpacity,
                     std::size_t n) const;
 
-    Particles particles_;
+    std::vector<Particle> particles_;
     int totalParticles_ = 0;
     float duration_ = kDurationInfinity;
     float emissionRate_ = 0;
