@@ -84,6 +84,8 @@ public:
         return touch && isContainTouchPoint(touch->getLocation());
     }
 
+    // Claims only a touch on the hit area of an enabled node: the dispatcher does not ask about
+    // any other (an override may claim less, never more).
     virtual bool onTouchBegin(engine::Touch* touch, engine::Event* event) {
         if (!bToucheEnable || !isContainTouchPoint(touch)) return false;
         callCapture(kTouchPhaseBegan, touch, event);
@@ -179,6 +181,9 @@ private:
     protected:
         bool touchBegan(engine::Touch* t, engine::Event* e) override {
             return owner->onTouchBegin(t, e);
+        }
+        bool mayClaim(const engine::Touch* t) const override {
+            return owner->isToucheEnable() && owner->isContainTouchPoint(t->getLocation());
         }
         void touchMoved(engine::Touch* t, engine::Event* e) override { owner->onTouchMoved(t, e); }
         void touchEnded(engine::Touch* t, engine::Event* e) override { owner->onTouchEnded(t, e); }

@@ -168,6 +168,39 @@ TEST_F(EventTest, MovesReachOnlyClaimersOncePerTickAtTheLatestPosition) {
     EXPECT_EQ(heard, (Heard{"b began", "a began", "a moved", "a moved", "a ended"}));
 }
 
+// A listener that answers for the left part of the screen only.
+class LeftOf : public EventListenerTouchOneByOne {
+public:
+    explicit LeftOf(float edge) : edge_(edge) {}
+
+protected:
+    bool mayClaim(const Touch* t) const override { return t->getLocation().x < edge_; }
+
+private:
+    float edge_;
+};
+
+TEST_F(EventTest, AStartIsPutOnlyToTheListenersThatCouldClaimIt) {
+    Sprite* a = piece(scene, 0);
+    Sprite* b = piece(scene, 1);
+    Sprite* c = piece(scene, 2);
+    listen(a, "a");
+    listen(c, "c");
+    RefPtr<LeftOf> left = RefPtr<LeftOf>::adopt(new LeftOf(80));
+    left->onTouchBegan = [this](Touch*, Event*) {
+        heard.push_back("b began");
+        return true;
+    };
+    left->onTouchEnded = [this](Touch*, Event*) { heard.push_back("b ended"); };
+    dispatcher()->addEventListenerWithSceneGraphPriority(left.get(), b);
+    // Off b's part: b is passed over, the others keep their draw order.
+    tap(Vec2(100, 100));
+    EXPECT_EQ(heard, (Heard{"c began", "a began", "c ended", "a ended"}));
+    heard.clear();
+    tap(Vec2(60, 100));
+    EXPECT_EQ(heard, (Heard{"c began", "b began", "a began", "c ended", "b ended", "a ended"}));
+}
+
 TEST_F(EventTest, AHandlerMayRemoveItsOwnNode) {
     Sprite* below = piece(scene, 0);
     listen(below, "below");

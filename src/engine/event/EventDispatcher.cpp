@@ -491,21 +491,27 @@ void EventDispatcher::dispatchTouch(EventTouch* event) {
     std::vector<RefPtr<Touch>> keepTouches(left.begin(), left.end());
 
     if (IdList* ids = touchList(oneByOne_, kOneByOne); ids && ids->live > 0) {
-        Listeners copy;
-        const Listeners* order = &copy;
+        // Only the listeners a touch concerns are put in draw order: for a start, those that
+        // could claim it; for a move or an end, those that did.
+        const std::vector<Touch*>& touches = event->getTouches();
+        raw_.clear();
         if (event->getEventCode() == EventTouch::EventCode::Began) {
-            order = &ordered(*ids, copy);
+            for (const auto& l : ids->list) {
+                if (!l || !hears(l.get())) continue;
+                auto* t = static_cast<EventListenerTouchOneByOne*>(l.get());
+                if (std::any_of(touches.begin(), touches.end(),
+                                [&](const Touch* touch) { return t->mayClaim(touch); }))
+                    raw_.push_back(t);
+            }
         } else {
-            // A move or an end is heard only by the listeners that claimed one of its touches:
-            // no need to look at every other one, nor to place it in draw order.
-            raw_.clear();
             for (EventListenerTouchOneByOne* t : claimers_)
-                if (std::any_of(event->getTouches().begin(), event->getTouches().end(),
+                if (std::any_of(touches.begin(), touches.end(),
                                 [&](const Touch* touch) { return t->hasClaimed(touch); }))
                     raw_.push_back(t);
-            putInDispatchOrder(raw_);
-            copy.assign(raw_.begin(), raw_.end());
         }
+        putInDispatchOrder(raw_);
+        Listeners copy(raw_.begin(), raw_.end());
+        const Listeners* order = &copy;
         Walking walking(ids->walkers);
         const std::size_t n = order->size();
         for (Touch* touch : event->getTouches()) {
