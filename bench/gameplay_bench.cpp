@@ -365,6 +365,8 @@ PopRun runThirtyPop(bool recorded) {
     // The new pieces are taken where they are born, after the pop and before the step (the
     // scheduler runs between the two), so the baseline's copies meet the same overlaps.
     std::vector<std::pair<Candy*, engine::Vec2>> bornAt;
+    // Room made beforehand, so the recording, which runs inside the timed tick, allocates nothing.
+    bornAt.reserve(256);
     int owner = 0;
     engine::Director::getInstance().getScheduler()->schedule(
         [&](float) {
