@@ -50,12 +50,17 @@ public:
 
     // The click callback, a member function called on `target`; the node keeps the target alive
     // while it is registered. Registering again lets go of the previous target.
+    // The callback keeps the member only and finds its target where the node holds it: small
+    // enough for std::function's own room, so a board's pieces allocate nothing for it.
     template <class T>
     void addTouchEventListener(void (T::*handler)(Sender*, engine::Touch*, engine::Event*),
                                T* target) {
-        addTouchEventListener([target, handler](Sender* s, engine::Touch* t,
-                                                engine::Event* e) { (target->*handler)(s, t, e); },
-                              target);
+        addTouchEventListener(
+            [handler](Sender* s, engine::Touch* t, engine::Event* e) {
+                auto* self = static_cast<TouchClick*>(s);  // the node itself, as callClick sends it
+                (static_cast<T*>(self->touchTarget_.get())->*handler)(s, t, e);
+            },
+            target);
     }
     void addTouchEventListener(TouchEventCallback callback, engine::Ref* target) {
         // The new target is held before the old one goes, so re-registering the same one is safe.
@@ -121,11 +126,14 @@ public:
         captureEventCallback = nullptr;
         touchTarget_.reset();
         captureTarget_.reset();
+        // Cleaned up, a node has as a rule left the stage for good: its listener goes back to the
+        // pool now, for the pieces born in the same tick, not when the node is freed.
+        Listener::giveBack(listener_);
         Base::cleanup();
     }
 
 protected:
-    ~TouchClick() override { Listener::giveBack(std::move(listener_)); }
+    ~TouchClick() override { Listener::giveBack(listener_); }
 
     // A callback may close the screen that holds this node, or pop this very piece, which cleans
     // the node up and drops the callback while it runs: it is called from a copy, with its target
@@ -152,7 +160,8 @@ protected:
 private:
     // The node's listener calls its handlers straight, with no callback to set up or tear down.
     // A board makes and drops one per piece, many in the tick of a big pop: the listeners of
-    // freed nodes wait in a pool for the next pieces rather than go back to the heap.
+    // nodes cleaned up or freed wait in a pool for the next pieces rather than go back to the
+    // heap.
     class Listener final : public engine::EventListenerTouchOneByOne {
     public:
         static engine::RefPtr<Listener> take(TouchClick* owner) {
@@ -169,7 +178,7 @@ private:
         }
         // Only a listener nobody else holds goes back: one still registered, or still in the
         // tick's autorelease pool, is left to its other holders.
-        static void giveBack(engine::RefPtr<Listener> l) {
+        static void giveBack(engine::RefPtr<Listener>& l) {
             if (!l || l->getReferenceCount() != 1 || idle().size() >= kMaxIdle) return;
             l->owner = nullptr;
             idle().push_back(std::move(l));

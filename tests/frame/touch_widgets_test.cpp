@@ -342,4 +342,23 @@ TEST_F(TouchWidgets, ButtonsThatLeaveHearNothingAndThoseThatComeBackHearOnce) {
     EXPECT_EQ(screen->clicks, (std::vector<engine::Node*>{first, second}));
 }
 
+TEST_F(TouchWidgets, AButtonCleanedUpButKeptTakesAListenerOfItsOwnWhenBack) {
+    // Cleaned up, the button hands its listener on at once, while it is still held here.
+    ImageButton* old = addButton({360, 640}, pressed);
+    engine::RefPtr<ImageButton> keep(old);
+    old->removeFromParent();
+    ImageButton* fresh = addButton({360, 200}, pressed);
+    screen->addChild(old);
+    old->addTouchEventListener(&Screen::onGameButton, screen);
+    for (Vec2 at : {Vec2{360, 640}, Vec2{360, 200}}) tap(at);
+    EXPECT_EQ(screen->clicks, (std::vector<engine::Node*>{old, fresh}));
+    // Freeing either leaves the other's listener alone.
+    old->removeFromParent();
+    keep.reset();
+    engine::AutoreleasePool::instance().drain();
+    screen->clicks.clear();
+    tap({360, 200});
+    EXPECT_EQ(screen->clicks, (std::vector<engine::Node*>{fresh}));
+}
+
 }  // namespace
