@@ -423,7 +423,7 @@ std::vector<double> tickMedians(const std::vector<PopRun>& runs,
 }
 
 void BM_ThirtyPop(benchmark::State& state) {
-    constexpr int kRuns = 7;
+    constexpr int kRuns = 15;
     for (auto _ : state) {
         state.PauseTiming();
         std::vector<PopRun> runs;
