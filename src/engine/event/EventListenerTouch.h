@@ -50,7 +50,7 @@ protected:
     }
     // Whether a touch beginning here could be claimed at all. One that could not is not asked
     // when it begins, nor put in order among the others: a tap on a full board goes to the
-    // pieces under it. Never no where touchBegan would claim.
+    // pieces under it. It must answer yes wherever touchBegan would claim.
     virtual bool mayClaim(const Touch*) const { return true; }
 
 private:
