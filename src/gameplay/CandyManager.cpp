@@ -234,18 +234,22 @@ void CandyManager::bombCandysGroup() {
     int n = int(group.size());
     DLog::d("pop group", n);
     popCandysFromVector(group);
-    // One roll call of the contact listeners for the whole group's leaving, not one per piece.
-    std::optional<engine::PhysicsWorld::RollCallHold> oneRollCall;
-    if (layer_ && layer_->getPhyWorld()) oneRollCall.emplace(*layer_->getPhyWorld());
-    for (const auto& p : group) {
-        unsigned type = p->getiType();
-        engine::Vec2 at = p->getPosition();
-        p->bomb();
-        addEffectParticleBomb(int(type), at);
-        flyScoreToTotal(int(p->getiScore()), at);
-        playSound(kSoundPop);
+    {
+        // One roll call of the contact listeners for the whole group's leaving, not one per
+        // piece.
+        std::optional<engine::PhysicsWorld::RollCallHold> oneRollCall;
+        if (layer_ && layer_->getPhyWorld()) oneRollCall.emplace(*layer_->getPhyWorld());
+        for (const auto& p : group) p->bomb();
     }
-    oneRollCall.reset();
+    // Each kind of effect for the whole group in turn rather than piece by piece: a big pop
+    // runs each one's code thirty times over while it is hot. A popped piece keeps its type,
+    // score and place.
+    for (const auto& p : group) addEffectParticleBomb(int(p->getiType()), p->getPosition());
+    for (const auto& p : group) flyScoreToTotal(int(p->getiScore()), p->getPosition());
+    for (int i = 0; i < n; ++i) playSound(kSoundPop);
+    // The popped pieces go before the refill is made, so the new ones take their memory while
+    // it is still in the cache.
+    group.clear();
     if (layer_ && layer_->getiGameMode() == LayerGame::kModeLevel) {
         int drops = piecesToDrop(n, sizeOfVectorCandys(), boxRoom_);
         for (int i = 0; i < drops; ++i) addCandyOne();
