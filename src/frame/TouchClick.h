@@ -191,8 +191,10 @@ private:
         bool touchBegan(engine::Touch* t, engine::Event* e) override {
             return owner->onTouchBegin(t, e);
         }
+        // The hit test first: it reads what drawing the node has just read, while the switch sits
+        // apart from it, and most pieces of a board fail the hit test.
         bool mayClaim(const engine::Touch* t) const override {
-            return owner->isToucheEnable() && owner->isContainTouchPoint(t->getLocation());
+            return owner->isContainTouchPoint(t->getLocation()) && owner->isToucheEnable();
         }
         void touchMoved(engine::Touch* t, engine::Event* e) override { owner->onTouchMoved(t, e); }
         void touchEnded(engine::Touch* t, engine::Event* e) override { owner->onTouchEnded(t, e); }
