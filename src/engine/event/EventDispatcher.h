@@ -15,11 +15,11 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/core/StringMap.h"
 #include "engine/event/Event.h"
 #include "engine/event/EventAcceleration.h"
 #include "engine/event/EventCustom.h"
@@ -119,18 +119,12 @@ private:
     void callAllAtOnce(EventListenerTouchAllAtOnce* l, const std::vector<Touch*>& touches,
                        EventTouch* event);
 
-    // Looked up by the ids events and listeners carry, without making a string of them.
-    struct IdHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view id) const {
-            return std::hash<std::string_view>{}(id);
-        }
-    };
     // Each id's list, where its listeners find it again by index. Lists are never erased and
     // stay where they are as ids are added, so a dispatch may hold on to its list while handlers
     // register listeners of new ids.
     std::deque<IdList> lists_;
-    std::unordered_map<std::string, std::size_t, IdHash, std::equal_to<>> byId_;
+    // Looked up by the ids events and listeners carry, without making a string of them.
+    StringMap<std::size_t> byId_;
     const std::pair<const std::string, std::size_t>* lastFound_ = nullptr;
     std::size_t oneByOne_ = kNoList, allAtOnce_ = kNoList;
     std::size_t count_ = 0;

@@ -36,7 +36,7 @@ Texture* TextureCache::foundRecently(std::string_view path) const {
     return nullptr;
 }
 
-Texture* TextureCache::remember(ByName<RefPtr<Texture>>::const_iterator entry) {
+Texture* TextureCache::remember(StringMap<RefPtr<Texture>>::const_iterator entry) {
     recent_[1] = recent_[0];
     recent_[0] = {&entry->first, entry->second.get()};
     return entry->second.get();

@@ -4,9 +4,9 @@
 #include <array>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 #include "engine/core/Ref.h"
+#include "engine/core/StringMap.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -22,17 +22,6 @@ public:
     void removeAllTextures();
 
 private:
-    // Looked up by view, so a name written in the code (a score label's digit strip, made at
-    // every pop) is not first copied into a string of its own.
-    struct NameHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const {
-            return std::hash<std::string_view>{}(s);
-        }
-    };
-    template <class V>
-    using ByName = std::unordered_map<std::string, V, NameHash, std::equal_to<>>;
-
     // The last two pictures found. A pop asks in turn for a burst's picture and the score
     // digits' strip, thirty times over, and comparing a name is cheaper than hashing it. They
     // point into textures_, whose entries stay where they are until removeAllTextures, which
@@ -42,10 +31,12 @@ private:
         Texture* texture = nullptr;
     };
     Texture* foundRecently(std::string_view path) const;
-    Texture* remember(ByName<RefPtr<Texture>>::const_iterator entry);
+    Texture* remember(StringMap<RefPtr<Texture>>::const_iterator entry);
 
-    ByName<RefPtr<Texture>> textures_;
-    ByName<bool> failed_;
+    // By view: a score label's digit strip is asked for by a name written in the code at every
+    // pop.
+    StringMap<RefPtr<Texture>> textures_;
+    StringMap<bool> failed_;
     std::array<Found, 2> recent_;
 };
 
