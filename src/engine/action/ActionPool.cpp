@@ -3,7 +3,7 @@
 #include <new>
 #include <vector>
 
-#include "engine/core/PoolPoison.h"
+#include "engine/core/FreeBlocks.h"
 
 namespace engine {
 namespace {
@@ -20,32 +20,27 @@ constexpr std::size_t kBlocksPerSlab = 1;
 constexpr std::size_t kBlocksPerSlab = 64;
 #endif
 
-// Only the frame thread makes and drops actions, so the lists need no lock. Slabs are never
-// given back: the pool holds as many blocks as were ever alive at once. The free blocks are kept
-// in lists beside them, not linked through them, so a freed block is poisoned whole.
+// Slabs are never given back: the pool holds as many blocks as were ever alive at once.
 struct Pool {
-    std::vector<void*> free[kClasses];
+    std::vector<FreeBlocks> free;  // one list a size class
+
+    Pool() {
+        free.reserve(kClasses);
+        for (std::size_t cls = 0; cls < kClasses; ++cls) free.emplace_back(blockSize(cls));
+    }
 
     static std::size_t blockSize(std::size_t cls) { return (cls + 1) * kGrain; }
 
-    void push(std::size_t cls, void* block) {
-        free[cls].push_back(block);
-        ASAN_POISON_MEMORY_REGION(block, blockSize(cls));
-    }
-
     void addSlab(std::size_t cls) {
         auto* slab = static_cast<char*>(::operator new(blockSize(cls) * kBlocksPerSlab));
-        free[cls].reserve(free[cls].size() + kBlocksPerSlab);
-        // Pushed from the end, so blocks go out in address order.
-        for (std::size_t k = kBlocksPerSlab; k-- > 0;) push(cls, slab + k * blockSize(cls));
+        free[cls].reserve(kBlocksPerSlab);
+        // Put from the end, so blocks go out in address order.
+        for (std::size_t k = kBlocksPerSlab; k-- > 0;) free[cls].put(slab + k * blockSize(cls));
     }
 
     void* pop(std::size_t cls) {
         if (free[cls].empty()) addSlab(cls);
-        void* block = free[cls].back();
-        free[cls].pop_back();
-        ASAN_UNPOISON_MEMORY_REGION(block, blockSize(cls));
-        return block;
+        return free[cls].take();
     }
 };
 
@@ -71,7 +66,7 @@ void ActionPool::deallocate(void* block, std::size_t bytes) {
         ::operator delete(block);
         return;
     }
-    pool().push(classOf(bytes), block);
+    pool().free[classOf(bytes)].put(block);
 }
 
 }  // namespace engine

@@ -5,9 +5,8 @@
 #include <algorithm>
 #include <new>
 #include <utility>
-#include <vector>
 
-#include "engine/core/PoolPoison.h"
+#include "engine/core/FreeBlocks.h"
 #include "engine/physics/Box2dUnits.h"
 #include "engine/physics/NodeLink.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -17,12 +16,11 @@ namespace engine {
 namespace {
 
 // A pop frees thirty bodies and the refill makes twenty in the same tick, so the memory of freed
-// bodies is kept and handed out again instead of going back to the heap. Only the frame thread
-// makes and drops bodies, so the list needs no lock; it holds at most as many blocks as bodies
-// were ever alive at once, beside them rather than linked through them, so that a freed block
-// stays poisoned whole and a stale pointer to a body still trips the address sanitizer.
-std::vector<void*>& freeBodies() {
-    static auto* blocks = new std::vector<void*>();  // never destroyed: a body may go during exit
+// bodies is kept and handed out again instead of going back to the heap. The list holds at most
+// as many blocks as bodies were ever alive at once.
+FreeBlocks& freeBodies() {
+    // Never destroyed: a body may go during exit.
+    static auto* blocks = new FreeBlocks(sizeof(PhysicsBody));
     return *blocks;
 }
 
@@ -36,12 +34,8 @@ constexpr float kMinWallThickness = 200;
 PhysicsBody::~PhysicsBody() = default;
 
 void* PhysicsBody::operator new(std::size_t size) {
-    std::vector<void*>& blocks = freeBodies();
-    if (size != sizeof(PhysicsBody) || blocks.empty()) return ::operator new(size);
-    void* block = blocks.back();
-    blocks.pop_back();
-    ASAN_UNPOISON_MEMORY_REGION(block, size);
-    return block;
+    void* block = size == sizeof(PhysicsBody) ? freeBodies().take() : nullptr;
+    return block ? block : ::operator new(size);
 }
 
 void PhysicsBody::operator delete(void* block, std::size_t size) {
@@ -49,8 +43,7 @@ void PhysicsBody::operator delete(void* block, std::size_t size) {
         ::operator delete(block);
         return;
     }
-    ASAN_POISON_MEMORY_REGION(block, size);
-    freeBodies().push_back(block);
+    freeBodies().put(block);
 }
 
 PhysicsBody* PhysicsBody::createCircle(float radius, const PhysicsMaterial& material) {
