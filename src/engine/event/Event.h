@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/event/ListenerId.h"
+
 namespace engine {
 
 class Node;
@@ -13,14 +15,12 @@ class Event {
 public:
     enum class Type { Touch, Keyboard, Acceleration, Custom, Other };
 
-    // `listenerId` is one of the program's constants (a kListenerId), so it is not copied.
-    Event(Type type, const char* listenerId) : type_(type), constantId_(listenerId) {}
-    // An id made at run time (a custom event's) is kept by the event.
-    Event(Type type, std::string listenerId) : type_(type), ownId_(std::move(listenerId)) {}
+    Event(Type type, const char* listenerId) : type_(type), listenerId_(listenerId) {}
+    Event(Type type, std::string listenerId) : type_(type), listenerId_(std::move(listenerId)) {}
     virtual ~Event() = default;
 
     Type getType() const { return type_; }
-    std::string_view getListenerId() const { return ownId_.empty() ? constantId_ : ownId_; }
+    std::string_view getListenerId() const { return listenerId_.view(); }
 
     // No listener after the current one hears this event.
     void stopPropagation() { stopped_ = true; }
@@ -33,8 +33,7 @@ private:
     friend class EventDispatcher;
 
     Type type_;
-    std::string_view constantId_;
-    std::string ownId_;
+    ListenerId listenerId_;
     bool stopped_ = false;
     Node* currentTarget_ = nullptr;
 };

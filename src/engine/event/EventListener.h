@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "engine/core/Ref.h"
+#include "engine/event/ListenerId.h"
 
 namespace engine {
 
@@ -19,7 +20,7 @@ class Node;
 
 class EventListener : public Ref {
 public:
-    std::string_view getListenerId() const { return ownId_.empty() ? constantId_ : ownId_; }
+    std::string_view getListenerId() const { return listenerId_.view(); }
 
     void setEnabled(bool enabled) { enabled_ = enabled; }
     bool isEnabled() const { return enabled_; }
@@ -37,10 +38,8 @@ public:
     virtual void onEvent(Event* event) {}
 
 protected:
-    // `listenerId` is one of the program's constants (a kListenerId), so it is not copied.
-    explicit EventListener(const char* listenerId) : constantId_(listenerId) {}
-    // An id made at run time (a custom event's) is kept by the listener.
-    void setListenerId(std::string id) { ownId_ = std::move(id); }
+    explicit EventListener(const char* listenerId) : listenerId_(listenerId) {}
+    void setListenerId(std::string id) { listenerId_ = ListenerId(std::move(id)); }
 
 private:
     friend class EventDispatcher;
@@ -48,8 +47,7 @@ private:
     // The dispatcher has let the listener go.
     virtual void onUnregistered() {}
 
-    std::string_view constantId_;
-    std::string ownId_;
+    ListenerId listenerId_;
     bool enabled_ = true;
     bool registered_ = false;
     Node* node_ = nullptr;  // not owned: the node's leaving the stage removes the listener
