@@ -3,10 +3,10 @@
 #include "audio/AudioManager.h"
 #include "data/DataManager.h"
 #include "data/GameManager.h"
+#include "data/Language.h"
 #include "engine/Director.h"
 #include "engine/core/Log.h"
 #include "engine/event/EventDispatcher.h"
-#include "engine/resource/FileUtils.h"
 #include "engine/store/KeyValueStore.h"
 #include "frame/DLog.h"
 #include "frame/SceneManager.h"
@@ -68,7 +68,6 @@ void GameApp::prepare() {
     // The view is the host's: it made the window (or the off-screen picture) before start-up. The
     // director's window size is always the 720 x 1280 design space, shown whole by the show-all
     // fit of the render device.
-    engine::FileUtils::getInstance().setSearchPaths({kResourceSearchPath});
     director.setDisplayStats(false);
     director.setAnimationInterval(1.0 / 60);
 
@@ -79,6 +78,8 @@ void GameApp::prepare() {
 
     // The store opens (and makes its file) now, so a damaged file is dealt with before any screen.
     engine::KeyValueStore::getInstance();
+    // The language decides where pictures with words are found, so it comes before any picture.
+    Language::startUp(kResourceSearchPath);
 
     // Fixed order: the scene manager and every screen expect the tables and the audio manager
     // to be ready when the first scene is built.

@@ -24,6 +24,14 @@ inline constexpr const char* kNoendHighestScore = "noend_highest_score";
 inline constexpr const char* kMusicOpen = "music_open";
 inline constexpr const char* kSoundOpen = "sound_open";
 
+// Integer: the language the player chose on the start screen, its column in the string table
+// (Strings::Language: 0 Chinese, 1 English; new languages are added after them). Absent until
+// the player switches: the system's language holds until then.
+inline constexpr const char* kLanguage = "language";
+
+// Boolean, default false: the how-to-play board has been shown once on entering a level.
+inline constexpr const char* kHowToPlaySeen = "howto_seen";
+
 // Stars of a won level, 1 to 3 (default 0: never won).
 inline std::string levelStar(unsigned passIndex) {
     return "level_star_" + std::to_string(passIndex);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Canvas.h"
+#include "Words.h"
 #include "Writer.h"
 
 namespace assetgen {

@@ -196,19 +196,21 @@ void healthSplash(Image& img) {
     head.shadow = 3;
     head.shadowAlpha = 0.2;
     head.spacing = 6;
-    drawText(cr, "健康游戏忠告", w / 2.0, py + 80, head);
+    drawText(cr, word("health.title"), w / 2.0, py + 80, fitText(word("health.title"), head, pw - 20));
     TextStyle body;
     body.size = 34;
     body.bold = false;
     body.top = body.bottom = hex(0x4a3040);
     body.spacing = 2;
-    const char* lines[] = {"抵制不良游戏，拒绝盗版游戏。", "注意自我保护，谨防受骗上当。",
-                           "适度游戏益脑，沉迷游戏伤身。", "合理安排时间，享受健康生活。"};
-    for (int i = 0; i < 4; ++i) drawText(cr, lines[i], w / 2.0, py + 180 + i * 84, body);
+    const char* lines[] = {"health.1", "health.2", "health.3", "health.4"};
+    for (int i = 0; i < 4; ++i) {
+        const char* line = word(lines[i]);
+        drawText(cr, line, w / 2.0, py + 180 + i * 84, fitText(line, body, pw - 20));
+    }
     TextStyle small = body;
     small.size = 26;
     small.top = small.bottom = hex(0xa07090);
-    drawText(cr, "糖果盒子 Candy Box", w / 2.0, h - 120.0, small);
+    drawText(cr, word("health.footer"), w / 2.0, h - 120.0, small);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Boards and cards: the result and pause board, the about board, the option panel, the level
 // cards with their stars and locks, the page marks and the level page's glass panel.
 #include <cmath>
+#include <functional>
 
 #include "Assets.h"
 
@@ -55,7 +56,7 @@ void aboutBoard(Image& img) {
     head.outline = hex(0x7a2aa0);
     head.outlineWidth = 6;
     head.shadow = 4;
-    drawText(cr, "关于糖果盒子", w / 2, 80, head);
+    drawText(cr, word("about.title"), w / 2, 80, fitText(word("about.title"), head, w - 240));
     drawCandy(cr, img.width(), img.height(), 0, 70, 74, 54);
     drawCandy(cr, img.width(), img.height(), 3, w - 70, 74, 54);
     TextStyle body;
@@ -67,29 +68,30 @@ void aboutBoard(Image& img) {
     strong.size = 33;
     strong.top = strong.bottom = hex(0xc0306e);
     struct Line {
-        const char* text;
+        const char* key;
         bool strong;
     };
     const Line lines[] = {
-        {"玩法", true},
-        {"点一下三个或更多相连的同色糖果，", false},
-        {"它们就会一起消除，每颗 50 分。", false},
-        {"闯关模式：时间用完时达到目标分数即过关，", false},
-        {"分数越高星星越多。无尽模式：糖果不断落下，", false},
-        {"盒子装满时游戏结束。", false},
-        {"技能", true},
-        {"炸弹：清空盒子，重新装满糖果", false},
-        {"魔法棒：冻结时间 3.5 秒", false},
-        {"锤子：把五颗糖果变成锤子道具", false},
-        {"道具", true},
-        {"锤子：敲碎周围的糖果  闹钟：加时", false},
-        {"金币：200 分  彩虹炸弹：消除最多的一种颜色", false},
-        {"三星过关还会奖励每种技能各一个！", true},
+        {"about.1", true},
+        {"about.2", false},
+        {"about.3", false},
+        {"about.4", false},
+        {"about.5", false},
+        {"about.6", false},
+        {"about.7", true},
+        {"about.8", false},
+        {"about.9", false},
+        {"about.10", false},
+        {"about.11", true},
+        {"about.12", false},
+        {"about.13", false},
+        {"about.14", true},
     };
     double y = 150;
     for (const Line& l : lines) {
         const TextStyle& s = l.strong ? strong : body;
-        drawText(cr, l.text, w / 2, y, fitText(l.text, s, w - 90));
+        const char* text = word(l.key);
+        drawText(cr, text, w / 2, y, fitText(text, s, w - 90));
         y += l.strong ? 46 : 38;
     }
     // the three tools of the game as a signature at the bottom
@@ -97,6 +99,126 @@ void aboutBoard(Image& img) {
     drawBombIcon(cr, iw, ih, w / 2 - 130, y + 40, 86, false);
     drawWandIcon(cr, iw, ih, w / 2, y + 40, 86);
     drawHammerIcon(cr, iw, ih, w / 2 + 130, y + 40, 80);
+}
+
+// The how-to-play board: four small pictures of the game, each with its line.
+TextStyle howToHead() {
+    TextStyle t;
+    t.size = 36;
+    t.top = hex(0xffffff);
+    t.bottom = hex(0xffe0f4);
+    t.outline = hex(0x0c7068);
+    t.outlineWidth = 5;
+    t.shadow = 3;
+    return t;
+}
+
+TextStyle howToLine(double size) {
+    TextStyle t;
+    t.size = size;
+    t.bold = true;
+    t.top = t.bottom = hex(0x5a3050);
+    return t;
+}
+
+void howToText(cairo_t* cr, const char* key, double cx, double cy, double size, double width) {
+    const char* text = word(key);
+    drawText(cr, text, cx, cy, fitText(text, howToLine(size), width));
+}
+
+// Three touching candies of one colour, the middle one tapped, among candies of other colours.
+void howToTap(Image& img, double cy) {
+    cairo_t* cr = img.cr();
+    const int iw = img.width(), ih = img.height();
+    const double cx = img.width() / 2.0, s = 78;
+    const int others[] = {1, 3, 4, 2};
+    const double otherAt[][2] = {{-2.3, 0.3}, {-1.4, 0.7}, {1.4, 0.7}, {2.3, 0.3}};
+    for (int i = 0; i < 4; ++i)
+        drawCandy(cr, iw, ih, others[i], cx + otherAt[i][0] * s, cy + otherAt[i][1] * s, s);
+    const double groupAt[][2] = {{-0.5, 0.45}, {0.5, 0.45}, {0, -0.42}};
+    for (const auto& at : groupAt) drawCandy(cr, iw, ih, 0, cx + at[0] * s, cy + at[1] * s, s);
+    // the tap: rings round the top candy and a spark where the finger lands
+    for (int r = 0; r < 2; ++r) {
+        circlePath(cr, cx, cy - 0.42 * s, s * (0.62 + r * 0.2));
+        cairo_set_line_width(cr, 5 - r * 2);
+        setColor(cr, hex(0xff4f98), 0.8 - r * 0.35);
+        cairo_stroke(cr);
+    }
+    sparkle(cr, cx + s * 0.25, cy - s * 0.7, 22);
+    sparkle(cr, cx + s * 1.0, cy - s * 0.9, 14);
+}
+
+// The aim and the draining time bar.
+void howToAim(Image& img, double cy) {
+    cairo_t* cr = img.cr();
+    const int iw = img.width(), ih = img.height();
+    const double x0 = 130, x1 = img.width() - 130, bh = 30;
+    drawClockIcon(cr, iw, ih, x0 - 50, cy, 70);
+    roundedRect(cr, x0, cy - bh / 2, x1 - x0, bh, bh / 2);
+    setColor(cr, hex(0x5a3050), 0.25);
+    cairo_fill(cr);
+    roundedRect(cr, x0 + 4, cy - bh / 2 + 4, (x1 - x0) * 0.45, bh - 8, (bh - 8) / 2);
+    linear(cr, 0, cy - bh / 2, 0, cy + bh / 2, hex(0x9af070), hex(0x30b040));
+    cairo_fill(cr);
+    // the drained part, with an arrow showing which way it goes
+    cairo_move_to(cr, x0 + (x1 - x0) * 0.62, cy);
+    cairo_line_to(cr, x0 + (x1 - x0) * 0.5, cy);
+    cairo_set_line_width(cr, 5);
+    setColor(cr, hex(0xc0306e));
+    cairo_stroke(cr);
+    cairo_move_to(cr, x0 + (x1 - x0) * 0.5 - 2, cy);
+    cairo_line_to(cr, x0 + (x1 - x0) * 0.5 + 12, cy - 10);
+    cairo_line_to(cr, x0 + (x1 - x0) * 0.5 + 12, cy + 10);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    drawGoldStar(cr, iw, ih, x1 + 50, cy, 38);
+}
+
+// A row of three pictures with their lines below: the skills, the items.
+void howToRow(Image& img, double cy, const char* const keys[3],
+              const std::function<void(int, double cx)>& icon) {
+    const double third = (img.width() - 70) / 3.0;
+    for (int i = 0; i < 3; ++i) {
+        const double cx = 35 + third * (i + 0.5);
+        icon(i, cx);
+        howToText(img.cr(), keys[i], cx, cy + 70, 26, third - 14);
+    }
+}
+
+void howToBoard(Image& img) {
+    cairo_t* cr = img.cr();
+    const double w = img.width();
+    const int iw = img.width(), ih = img.height();
+    boardFrame(img, 8, 8, w - 16, img.height() - 24, 56, hex(0x22c0b0));
+    TextStyle title = howToHead();
+    title.size = 54;
+    title.outlineWidth = 6;
+    drawText(cr, word("howto.title"), w / 2, 82, fitText(word("howto.title"), title, w - 240));
+    drawCandy(cr, iw, ih, 1, 74, 76, 54);
+    drawCandy(cr, iw, ih, 2, w - 74, 76, 54);
+
+    howToTap(img, 225);
+    howToText(cr, "howto.tap", w / 2, 345, 30, w - 80);
+    howToText(cr, "howto.points", w / 2, 385, 26, w - 80);
+
+    howToAim(img, 460);
+    howToText(cr, "howto.aim", w / 2, 520, 28, w - 80);
+
+    drawText(cr, word("howto.skills"), w / 2, 585, fitText(word("howto.skills"), howToHead(), w - 80));
+    const char* const skills[3] = {"howto.bomb", "howto.magic", "howto.stick"};
+    howToRow(img, 660, skills, [&](int i, double cx) {
+        if (i == 0) drawBombIcon(cr, iw, ih, cx, 660, 86, false);
+        if (i == 1) drawWandIcon(cr, iw, ih, cx, 660, 86);
+        if (i == 2) drawHammerIcon(cr, iw, ih, cx, 660, 80);
+    });
+
+    drawText(cr, word("howto.items"), w / 2, 790, fitText(word("howto.items"), howToHead(), w - 80));
+    const char* const items[3] = {"howto.item_hammer", "howto.item_time", "howto.item_coin"};
+    howToRow(img, 860, items, [&](int i, double cx) {
+        if (i == 0) drawHammerIcon(cr, iw, ih, cx, 860, 70);
+        if (i == 1) drawClockIcon(cr, iw, ih, cx, 860, 76);
+        if (i == 2) drawCoinIcon(cr, iw, ih, cx, 860, 76);
+    });
 }
 
 void optionPanel(Image& img) {
@@ -261,6 +383,7 @@ void addBoards(std::vector<Picture>& out) {
     out.push_back({p + "bg_board.png", 620, 780, resultBoard});
     out.push_back({p + "img_gift.png", 300, 84, gift});
     out.push_back({g + "bg_about.png", 620, 840, aboutBoard});
+    out.push_back({g + "bg_howto.png", 640, 1000, howToBoard});
     out.push_back({g + "img_bg_btn.png", 290, 94, optionPanel});
     out.push_back({g + "card_1.png", 176, 176, [](Image& i) { card(i, 0); }});
     out.push_back({g + "card_2.png", 176, 176, [](Image& i) { card(i, 1); }});

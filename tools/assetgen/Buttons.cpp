@@ -154,6 +154,45 @@ void iconInfo(cairo_t* cr, double cx, double cy, double s) {
         0, true);
 }
 
+void iconQuestion(cairo_t* cr, double cx, double cy, double s) {
+    TextStyle t;
+    t.size = s * 0.95;
+    t.top = hex(0xffffff);
+    t.bottom = hex(0xf0f4ff);
+    t.outline = hex(0x0c7068);
+    t.outlineWidth = s * 0.08;
+    t.shadow = s * 0.05;
+    drawText(cr, "?", cx, cy, t);
+}
+
+// The language switch: each language named in its own words, the one the picture is drawn in
+// lit on a white plate.
+void languageSwitch(Image& img, bool pressed) {
+    pill(img, "", kPurple, pressed);
+    cairo_t* cr = img.cr();
+    const double w = img.width(), h = img.height(), sink = h * 0.06, bh = h - sink - 6;
+    const double cy = 2 + bh / 2 + (pressed ? sink * 0.7 : 0);
+    const std::string lit = word("language.name");
+    const double half = (w - 24) / double(Strings::kLanguageCount);
+    for (unsigned l = 0; l < Strings::kLanguageCount; ++l) {
+        const std::string name = Strings::text("language.name", Strings::Language(l));
+        const double cx = 12 + half * (l + 0.5);
+        const bool on = name == lit;
+        if (on) {
+            roundedRect(cr, cx - half / 2 + 2, cy - bh * 0.34, half - 4, bh * 0.68, bh * 0.3);
+            setColor(cr, hex(0xffffff), 0.95);
+            cairo_fill(cr);
+        }
+        TextStyle t = buttonText(bh * 0.42, kPurple);
+        if (on) {
+            t.top = t.bottom = kPurple.dark;
+            t.outlineWidth = 0;
+            t.shadow = 0;
+        }
+        drawText(cr, name, cx, cy, fitText(name, t, half - 14));
+    }
+}
+
 void iconGear(cairo_t* cr, double cx, double cy, double s) {
     whiteGlyph(
         cr,
@@ -355,13 +394,16 @@ void both(std::vector<Picture>& out, const std::string& stem, int w, int h,
 void addButtons(std::vector<Picture>& out) {
     const std::string g = "images/game/";
     both(out, g + "btn_enter", 340, 124,
-         [](Image& i, bool s) { pill(i, "闯关模式", kPink, s, iconStar); });
+         [](Image& i, bool s) { pill(i, word("button.levels"), kPink, s, iconStar); });
     both(out, g + "btn_end_start", 340, 124,
-         [](Image& i, bool s) { pill(i, "无尽模式", kBlue, s, iconInfinity); });
+         [](Image& i, bool s) { pill(i, word("button.endless"), kBlue, s, iconInfinity); });
     both(out, g + "btn_close", 96, 100,
          [](Image& i, bool s) { roundButton(i, kOrange, s, iconClose); });
     both(out, g + "btn_about", 96, 100,
          [](Image& i, bool s) { roundButton(i, kGreen, s, iconInfo); });
+    both(out, g + "btn_help", 96, 100,
+         [](Image& i, bool s) { roundButton(i, kTeal, s, iconQuestion); });
+    both(out, g + "btn_lang", 168, 76, languageSwitch);
     both(out, g + "btn_option", 96, 100,
          [](Image& i, bool s) { roundButton(i, kPurple, s, iconGear); });
     both(out, g + "btn_back", 96, 100,
@@ -412,13 +454,13 @@ void addButtons(std::vector<Picture>& out) {
 
     const std::string p = "images/pause/";
     both(out, p + "btnMenu", 180, 86,
-         [](Image& i, bool s) { pill(i, "菜单", kOrange, s, iconHome); });
+         [](Image& i, bool s) { pill(i, word("button.menu"), kOrange, s, iconHome); });
     both(out, p + "btnRestart", 180, 86,
-         [](Image& i, bool s) { pill(i, "重玩", kBlue, s, iconRestart); });
+         [](Image& i, bool s) { pill(i, word("button.replay"), kBlue, s, iconRestart); });
     both(out, p + "btnContinue", 180, 86,
-         [](Image& i, bool s) { pill(i, "继续", kGreen, s, iconPlay); });
+         [](Image& i, bool s) { pill(i, word("button.continue"), kGreen, s, iconPlay); });
     // The end-of-run board offers another run in words of its own.
-    both(out, p + "btnAgain", 180, 86, [](Image& i, bool s) { pill(i, "再来一局", kPink, s); });
+    both(out, p + "btnAgain", 180, 86, [](Image& i, bool s) { pill(i, word("button.again"), kPink, s); });
 }
 
 }  // namespace assetgen

@@ -22,9 +22,12 @@ void checkerboard(cairo_t* cr, double x, double y, double w, double h) {
     cairo_restore(cr);
 }
 
-}  // namespace
+struct Entry {
+    std::string name;
+    const Image* img;
+};
 
-void writeContactSheet(const Library& lib, const std::string& path) {
+void writeSheet(const std::vector<Entry>& pictures, const std::string& path) {
     constexpr double kMaxThumb = 300, kPad = 14, kLabel = 34, kSheetWidth = 2000;
     struct Cell {
         const std::string* name;
@@ -37,8 +40,9 @@ void writeContactSheet(const Library& lib, const std::string& path) {
     label.bold = false;
     label.top = label.bottom = hex(0x303040);
     double x = kPad, y = kPad, rowH = 0;
-    for (const std::string& name : lib.order) {
-        const Image& img = lib.get(name);
+    for (const Entry& e : pictures) {
+        const std::string& name = e.name;
+        const Image& img = *e.img;
         const double scale = std::min(1.0, kMaxThumb / std::max(img.width(), img.height()));
         const double w = std::max(img.width() * scale, 150.0), h = img.height() * scale + kLabel;
         if (x + w > kSheetWidth - kPad) {
@@ -69,6 +73,27 @@ void writeContactSheet(const Library& lib, const std::string& path) {
         drawText(cr, size, c.x + c.w / 2, c.y + ih + 25, label);
     }
     writePngFile(path, sheet);
+}
+
+}  // namespace
+
+void writeContactSheet(const Library& lib, const std::string& path) {
+    std::vector<Entry> pictures;
+    for (const std::string& name : lib.order) pictures.push_back({name, &lib.get(name)});
+    writeSheet(pictures, path);
+}
+
+void writeLanguageSheet(const Library& lib, const std::string& path) {
+    std::vector<Entry> pictures;
+    for (const std::string& name : lib.order)
+        for (const auto& [language, translated] : lib.translated) {
+            auto it = translated.find(name);
+            if (it == translated.end()) continue;
+            pictures.push_back({name, &lib.get(name)});
+            pictures.push_back({std::string(Strings::kLanguageCodes[language]) + ": " + name,
+                                it->second.get()});
+        }
+    writeSheet(pictures, path);
 }
 
 }  // namespace assetgen

@@ -239,11 +239,11 @@ void readyGo(Image& img) {
     t.outline = hex(0xc0306e);
     t.outlineWidth = t.size * 0.12;
     t.shadow = t.size * 0.07;
-    drawText(cr, "准备", w / 2, 8 + bh * 0.3, t);
+    drawText(cr, word("hud.ready"), w / 2, 8 + bh * 0.3, fitText(word("hud.ready"), t, bw - 40));
     t.size = bh * 0.36;
     t.outline = hex(0x1c7424);
     t.bottom = hex(0xd8ffc0);
-    drawText(cr, "开始!", w / 2, 8 + bh * 0.7, t);
+    drawText(cr, word("hud.go"), w / 2, 8 + bh * 0.7, fitText(word("hud.go"), t, bw - 40));
     sparkle(cr, 30, 20, 16);
     sparkle(cr, w - 26, bh - 10, 14);
 }
@@ -256,17 +256,17 @@ void addHud(std::vector<Picture>& out) {
     out.push_back({g + "img_pass_frame.png", 220, 62, plate});
     out.push_back({g + "img_aim_frame.png", 196, 58, plate});
     out.push_back(
-        {g + "img_pass.png", 108, 104, [](Image& i) { badge(i, "关卡", hex(0xff9a20), nullptr); }});
+        {g + "img_pass.png", 108, 104, [](Image& i) { badge(i, word("hud.level"), hex(0xff9a20), nullptr); }});
     out.push_back({g + "img_score.png", 108, 104, [](Image& i) {
-                       badge(i, "得分", hex(0x3a9af0),
+                       badge(i, word("hud.score"), hex(0x3a9af0),
                              [&i](cairo_t* cr, double cx, double cy, double r) {
                                  drawGoldStar(cr, i.width(), i.height(), cx, cy, r * 0.7);
                              });
                    }});
     out.push_back(
-        {g + "img_aim.png", 96, 96, [](Image& i) { badge(i, "目标", hex(0x40b848), bullseye); }});
+        {g + "img_aim.png", 96, 96, [](Image& i) { badge(i, word("hud.aim"), hex(0x40b848), bullseye); }});
     out.push_back({g + "img_high_score.png", 96, 96,
-                   [](Image& i) { badge(i, "最高", hex(0xa055e0), crown); }});
+                   [](Image& i) { badge(i, word("hud.best"), hex(0xa055e0), crown); }});
     out.push_back({g + "img_bg_timebar.png", 640, 40, timeBarBack});
     out.push_back({g + "img_timebar.png", 600, 20, timeBar});
     out.push_back({g + "frame_down.png", 420, 150, tray});

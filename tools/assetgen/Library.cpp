@@ -13,11 +13,22 @@ const Image& Library::get(const std::string& name) const {
 Library drawLibrary() {
     Library lib;
     for (Picture& p : allPictures()) {
+        drawIn(Strings::kChinese);
+        takeWordsAsked();
         auto img = std::make_unique<Image>(p.width, p.height);
         p.draw(*img);
         lib.order.push_back(p.path);
         lib.images[p.path] = std::move(img);
+        if (!takeWordsAsked()) continue;
+        for (unsigned l = Strings::kChinese + 1; l < Strings::kLanguageCount; ++l) {
+            const auto language = Strings::Language(l);
+            drawIn(language);
+            auto other = std::make_unique<Image>(p.width, p.height);
+            p.draw(*other);
+            lib.translated[language][p.path] = std::move(other);
+        }
     }
+    drawIn(Strings::kChinese);
     lib.sheets = allSheets();
     for (const Sheet& s : lib.sheets) {
         const int rows = (s.count + s.columns - 1) / s.columns;

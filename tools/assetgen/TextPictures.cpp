@@ -1,6 +1,8 @@
 // Pictures made of words: the digit strips, captions and titles of the boards, the logo, the
 // floating notices and the publication notice. All in the font the game ships.
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "Assets.h"
 
@@ -123,6 +125,25 @@ void notice(Image& img, const std::string& text, Rgb top, Rgb bottom, Rgb outlin
     drawText(img.cr(), text, img.width() / 2.0, img.height() / 2.0 - 2, t);
 }
 
+// The words of a title with spaces, else its UTF-8 characters.
+std::vector<std::string> titleParts(const std::string& title) {
+    std::vector<std::string> parts;
+    const bool bySpace = title.find(' ') != std::string::npos;
+    for (std::size_t i = 0; i < title.size();) {
+        std::size_t end = i + 1;
+        if (bySpace) {
+            end = title.find(' ', i);
+            if (end == std::string::npos) end = title.size();
+        } else {
+            while (end < title.size() && (static_cast<unsigned char>(title[end]) & 0xc0) == 0x80)
+                ++end;
+        }
+        if (end > i) parts.push_back(title.substr(i, end - i));
+        i = bySpace ? end + 1 : end;
+    }
+    return parts;
+}
+
 void logoPicture(Image& img) {
     cairo_t* cr = img.cr();
     const double w = img.width(), h = img.height();
@@ -134,23 +155,28 @@ void logoPicture(Image& img) {
     drawCandy(cr, int(w), int(h), 1, w * 0.94, h * 0.14, 60);
     drawCandy(cr, int(w), int(h), 4, w * 0.92, h * 0.74, 50);
     drawCandy(cr, int(w), int(h), 3, w * 0.08, h * 0.78, 48);
-    const char* chars[] = {"糖", "果", "盒", "子"};
+    // A title with spaces is drawn word by word, each word fitted to its place; one without is
+    // drawn glyph by glyph, the glyphs overlapping a little as the art wants.
+    const std::vector<std::string> parts = titleParts(word("logo.title"));
+    const bool words = std::string(word("logo.title")).find(' ') != std::string::npos;
     const uint32_t fills[] = {0xff4f98, 0xffa020, 0x38b848, 0x2f96f0};
-    const double step = w * 0.2, x0 = w / 2 - step * 1.5;
-    for (int i = 0; i < 4; ++i) {
+    const int n = int(parts.size());
+    const double step = w * 0.8 / n, x0 = w / 2 - step * (n - 1) / 2;
+    for (int i = 0; i < n; ++i) {
         TextStyle t;
         t.size = h * 0.5;
-        t.top = lighten(hex(fills[i]), 0.45);
-        t.bottom = hex(fills[i]);
+        t.top = lighten(hex(fills[i % 4]), 0.45);
+        t.bottom = hex(fills[i % 4]);
         t.outline = hex(0xffffff);
         t.outlineWidth = t.size * 0.1;
         t.shadow = t.size * 0.08;
         t.shadowAlpha = 0.45;
+        if (words) t = fitText(parts[i], t, step * 0.95);
         cairo_save(cr);
         const double cx = x0 + i * step, cy = h * 0.4 + (i % 2 ? -8 : 8);
         cairo_translate(cr, cx, cy);
         cairo_rotate(cr, (i % 2 ? 0.08 : -0.08));
-        drawText(cr, chars[i], 0, 0, t);
+        drawText(cr, parts[i], 0, 0, t);
         cairo_restore(cr);
     }
     // the English name on a ribbon below
@@ -166,7 +192,7 @@ void logoPicture(Image& img) {
     cairo_stroke(cr);
     TextStyle t = captionStyle(rh * 0.62, hex(0x4a1890));
     t.spacing = rh * 0.12;
-    drawText(cr, "CANDY BOX", w / 2, ry + rh / 2, t);
+    drawText(cr, word("logo.ribbon"), w / 2, ry + rh / 2, fitText(word("logo.ribbon"), t, rw));
     sparkle(cr, w * 0.2, h * 0.08, 14);
     sparkle(cr, w * 0.8, h * 0.9, 12);
     sparkle(cr, w * 0.55, h * 0.06, 10);
@@ -182,7 +208,7 @@ void banHao(Image& img) {
     t.size = h * 0.5;
     t.bold = false;
     t.top = t.bottom = hex(0xffffff);
-    const std::string text = "糖果盒子 Candy Box · 健康游戏 适度娱乐 · 版本 0.1";
+    const std::string text = word("notice.publication");
     t = fitText(text, t, w - h);
     drawText(cr, text, w / 2, h / 2, t);
 }
@@ -209,30 +235,30 @@ void addTextPictures(std::vector<Picture>& out) {
     out.push_back({g + "img_logo.png", 620, 330, logoPicture});
     out.push_back({g + "info_bh.png", 560, 38, banHao});
     out.push_back({g + "txt_miss.png", 170, 70, [](Image& i) {
-                       notice(i, "失误!", hex(0xe0e4f0), hex(0x9aa4c0), hex(0x303850));
+                       notice(i, word("notice.miss"), hex(0xe0e4f0), hex(0x9aa4c0), hex(0x303850));
                    }});
     out.push_back({g + "txt_addTime.png", 190, 70, [](Image& i) {
-                       notice(i, "加时!", hex(0xd8fbff), hex(0x40d0f0), hex(0x0a4a80));
+                       notice(i, word("notice.time"), hex(0xd8fbff), hex(0x40d0f0), hex(0x0a4a80));
                    }});
 
     // Board captions and titles; the titles share one layout so every board places its title
     // where the result overlay places its own.
     const Rgb pink = hex(0xff5a9a), blue = hex(0x3a9af0), purple = hex(0x9a56e0),
               orange = hex(0xff9a20), green = hex(0x3cbf50), grey = hex(0x8890a8);
-    auto addCaption = [&](const std::string& name, const std::string& text, Rgb c) {
-        out.push_back({p + name, 260, 64, [=](Image& i) { caption(i, text, c); }});
+    auto addCaption = [&](const std::string& name, const char* key, Rgb c) {
+        out.push_back({p + name, 260, 64, [=](Image& i) { caption(i, word(key), c); }});
     };
-    addCaption("txt_df.png", "本关得分", blue);
-    addCaption("txt_zjdf.png", "最高得分", purple);
-    addCaption("txt_aim.png", "目标分数", orange);
-    addCaption("txt_best_endless.png", "无尽最高分", purple);
-    auto addTitle = [&](const std::string& name, const std::string& text, Rgb c) {
-        out.push_back({p + name, 520, 120, [=](Image& i) { title(i, text, c, 310); }});
+    addCaption("txt_df.png", "board.score", blue);
+    addCaption("txt_zjdf.png", "board.best", purple);
+    addCaption("txt_aim.png", "board.aim", orange);
+    addCaption("txt_best_endless.png", "board.endless_best", purple);
+    auto addTitle = [&](const std::string& name, const char* key, Rgb c) {
+        out.push_back({p + name, 520, 120, [=](Image& i) { title(i, word(key), c, 310); }});
     };
-    addTitle("txt_title_cgcg.png", "闯关成功", pink);
-    addTitle("txt_title_pause.png", "暂停", green);
-    addTitle("txt_title_fail.png", "闯关失败", grey);
-    addTitle("txt_title_over.png", "游戏结束", orange);
+    addTitle("txt_title_cgcg.png", "board.won", pink);
+    addTitle("txt_title_pause.png", "board.pause", green);
+    addTitle("txt_title_fail.png", "board.lost", grey);
+    addTitle("txt_title_over.png", "board.over", orange);
 }
 
 }  // namespace assetgen

@@ -2,6 +2,7 @@
 // into an asset folder; also draws review sheets.
 //   assetgen --out DIR              write the whole asset root into DIR
 //   assetgen --contact-sheet FILE   every picture on one labelled PNG
+//   assetgen --language-sheet FILE  every picture with words beside its other languages
 //   assetgen --mock DIR             mock screens composed from the pictures
 //   assetgen --sound-report         peak and RMS of every sound
 //   --font FILE                     the font to draw text with (default: the shipped font)
@@ -18,21 +19,29 @@ namespace {
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: assetgen [--font FILE] (--out DIR | --contact-sheet FILE | --mock DIR | "
+                 "usage: assetgen [--font FILE] (--out DIR | --contact-sheet FILE | --language-sheet FILE "
+                 "| --mock DIR | "
                  "--sound-report)...\n");
     return 2;
 }
 
+// The format follows the name, as the game's loader does.
+void writePicture(Output& out, const std::string& name, const Image& img) {
+    const bool jpeg = name.size() > 4 && name.compare(name.size() - 4, 4, ".jpg") == 0;
+    if (jpeg)
+        out.jpg(name, img);
+    else
+        out.png(name, img);
+}
+
 void writeAll(const Library& lib, const std::string& root) {
     Output out(root);
-    for (const std::string& name : lib.order) {
-        const Image& img = lib.get(name);
-        const bool jpeg = name.size() > 4 && name.compare(name.size() - 4, 4, ".jpg") == 0;
-        if (jpeg)
-            out.jpg(name, img);
-        else
-            out.png(name, img);
-    }
+    for (const std::string& name : lib.order) writePicture(out, name, lib.get(name));
+    // The same names under each language's folder, so the game finds them there first.
+    for (const auto& [language, pictures] : lib.translated)
+        for (const auto& [name, img] : pictures)
+            writePicture(out, std::string("lang/") + Strings::kLanguageCodes[language] + "/" + name,
+                         *img);
     for (const Sheet& s : lib.sheets) {
         const Image& img = lib.get(s.png);
         out.text(s.plist, sheetPlist(s, img.width(), img.height()));
@@ -56,7 +65,7 @@ void soundReport() {
 
 int main(int argc, char** argv) {
     std::string font = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
-    std::string outDir, sheet, mockDir;
+    std::string outDir, sheet, languageSheet, mockDir;
     bool report = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -65,6 +74,8 @@ int main(int argc, char** argv) {
             outDir = value();
         else if (a == "--contact-sheet")
             sheet = value();
+        else if (a == "--language-sheet")
+            languageSheet = value();
         else if (a == "--mock")
             mockDir = value();
         else if (a == "--font")
@@ -74,13 +85,15 @@ int main(int argc, char** argv) {
         else
             return usage();
     }
-    if (outDir.empty() && sheet.empty() && mockDir.empty() && !report) return usage();
+    if (outDir.empty() && sheet.empty() && languageSheet.empty() && mockDir.empty() && !report)
+        return usage();
     try {
         useFontFile(font);
-        if (!outDir.empty() || !sheet.empty() || !mockDir.empty()) {
+        if (!outDir.empty() || !sheet.empty() || !languageSheet.empty() || !mockDir.empty()) {
             const Library lib = drawLibrary();
             if (!outDir.empty()) writeAll(lib, outDir);
             if (!sheet.empty()) writeContactSheet(lib, sheet);
+            if (!languageSheet.empty()) writeLanguageSheet(lib, languageSheet);
             if (!mockDir.empty()) writeMockScreens(lib, mockDir);
         }
         if (report) soundReport();

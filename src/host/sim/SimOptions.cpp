@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 
+#include "data/Language.h"
 #include "host/TextNumbers.h"
 
 namespace host {
@@ -62,6 +63,13 @@ std::string parseScreenshot(SimOptions& o, const std::string& v) {
     return "";
 }
 
+std::string parseLanguage(SimOptions& o, const std::string& v) {
+    std::optional<Strings::Language> language = Language::fromCode(v);
+    if (!language) return "--lang takes zh or en, not '" + v + "'";
+    o.language = language;
+    return "";
+}
+
 std::string parseFd(SimOptions& o, const std::string& v) {
     int64_t fd = 0;
     if (!parseInt64(v, fd) || fd < 0 || fd > 65535)
@@ -90,6 +98,7 @@ const std::map<std::string, Handler>& valueOptions() {
          [](SimOptions& o, const std::string& v) { return nonEmpty("--dump", o.dumpFile, v); }},
         {"--screenshot", parseScreenshot},
         {"--first-frame-fd", parseFd},
+        {"--lang", parseLanguage},
     };
     return table;
 }
@@ -161,7 +170,10 @@ const char* simUsage() {
     return "usage: candybox-sim [--profile DIR] [--seed N] [--start menu|level:I|endless] "
            "[--frames N]\n"
            "                    [--input FILE] [--autoplay greedy|random] [--dump FILE]\n"
-           "                    [--screenshot FRAME:PATH]... [--stats]\n"
+           "                    [--screenshot FRAME:PATH]... [--stats] [--lang zh|en]\n"
+           "--lang sets the system's language (default: from LC_ALL, LC_MESSAGES, LANG); a "
+           "language\n"
+           "the player chose on the start screen and saved in the profile still wins.\n"
            "Runs the game without a window. Without --frames it runs up to the last frame that "
            "the\n"
            "input file or a screenshot names (at least one frame), or until the game ends.\n"

@@ -2,13 +2,15 @@
 //
 //   candybox-sim [--profile DIR] [--seed N] [--start menu|level:I|endless] [--frames N]
 //                [--input FILE] [--autoplay greedy|random] [--dump FILE]
-//                [--screenshot FRAME:PATH]... [--stats]
+//                [--screenshot FRAME:PATH]... [--stats] [--lang zh|en]
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "data/Strings.h"
 
 namespace host {
 
@@ -30,6 +32,8 @@ struct SimOptions {
     std::string dumpFile;
     std::vector<Screenshot> screenshots;
     bool stats = false;
+    // The system's language for this run; none = from the locale variables, as the desktop.
+    std::optional<Strings::Language> language;
     // For start-up figures: frame 1 is drawn into the software picture and one byte is written to
     // this descriptor as soon as it is (-1: not asked).
     int firstFrameFd = -1;

@@ -12,6 +12,7 @@
 
 #include "app/GameApp.h"
 #include "audio/AudioManager.h"
+#include "data/Language.h"
 #include "engine/Director.h"
 #include "engine/audio/RecordingAudioEngine.h"
 #include "engine/core/AutoreleasePool.h"
@@ -160,6 +161,7 @@ bool SimRunner::startRun() {
     srand48(long(seed_));
     engine::log("candybox-sim: seed %llu", static_cast<unsigned long long>(seed_));
 
+    Language::setSystem(options_.language.value_or(Language::fromEnvironment()));
     input_ = std::make_unique<engine::ScriptedInput>(std::move(events));
     lastInputFrame_ = input_->lastFrame();
     app_ = std::make_unique<GameApp>();
@@ -274,6 +276,7 @@ std::string SimRunner::dumpJson() const {
     JsonWriter w(2);
     w.beginObject();
     w.key("frame").value(frame());
+    w.key("lang").value(Language::code(Language::current()));
     engine::Scene* running = engine::Director::getInstance().getRunningScene();
     unsigned scene = SceneManager::sceneTypeOf(running);
     w.key("scene");
