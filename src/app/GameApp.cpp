@@ -19,6 +19,7 @@
 #include "screens/HealthLayer.h"
 #include "screens/LayerAbout.h"
 #include "screens/LayerGameOver.h"
+#include "screens/LayerHowToPlay.h"
 #include "screens/LayerStart.h"
 #include "screens/LevelScene.h"
 
@@ -52,6 +53,7 @@ void GameApp::registerScreens() {
     SceneManager* sm = SceneManager::getInstance();
     sm->registerScene(en_HealthScene, [] { return HealthLayer::createScene(); });
     sm->registerOverlay(en_AboutLayer, [] { return LayerAbout::create(); });
+    sm->registerOverlay(en_HowToPlayLayer, [] { return LayerHowToPlay::create(); });
     sm->registerScene(en_GameScene, [] { return LayerGame::createScene(); });
     AutoplayBot::registerBots();
     sm->registerScene(en_StartScene, [] { return LayerStart::createScene(); });

@@ -27,7 +27,7 @@ constexpr SceneManager::Row kRows[] = {
     {en_LevelScene, true, false},       {en_HealthScene, true, false},
     {en_GameOverLayer, false, false},   {en_AboutLayer, false, true},
     {en_PauseBoard, false, false},      {en_LostLevelBoard, false, false},
-    {en_EndlessEndBoard, false, false},
+    {en_EndlessEndBoard, false, false}, {en_HowToPlayLayer, false, true},
 };
 
 const std::string kScenePrefix = "scene:";

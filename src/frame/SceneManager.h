@@ -29,7 +29,8 @@ enum EnumSceneType : unsigned {
     en_HealthScene = 21,     // the health-advice splash, the first scene
     en_PauseBoard = 30,      // overlay: the pause board
     en_LostLevelBoard = 31,  // overlay: a lost level
-    en_EndlessEndBoard = 32  // overlay: the end of an endless run
+    en_EndlessEndBoard = 32,  // overlay: the end of an endless run
+    en_HowToPlayLayer = 33    // overlay: how to play, with the about overlay's pop-in
 };
 
 class SceneManager : public engine::Ref {

@@ -1,6 +1,8 @@
 #include "screens/HealthLayer.h"
 
 #include "engine/Director.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/event/EventKeyboard.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "frame/SceneManager.h"
@@ -22,9 +24,31 @@ bool HealthLayer::init() {
         addChild(picture, 0);
     }
     scheduleOnce([this](float dt) { jumpNextScene(dt); }, kShowSeconds, "jumpNextScene");
+    scheduleOnce([this](float) { setbCanSkip(true); }, kSkipAfterSeconds, "canSkip");
+    initInput();
     return true;
 }
 
+void HealthLayer::initInput() {
+    engine::EventDispatcher* events = engine::Director::getInstance().getEventDispatcher();
+    auto* touches = engine::EventListenerTouchOneByOne::create();
+    touches->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
+    touches->onTouchEnded = [this](engine::Touch*, engine::Event*) { skip(); };
+    events->addEventListenerWithSceneGraphPriority(touches, this);
+    auto* keys = engine::EventListenerKeyboard::create();
+    keys->onKeyReleased = [this](engine::KeyCode, engine::Event*) { skip(); };
+    events->addEventListenerWithSceneGraphPriority(keys, this);
+}
+
+void HealthLayer::skip() {
+    if (!getbCanSkip()) return;
+    unschedule("jumpNextScene");
+    jumpNextScene(0);
+}
+
 void HealthLayer::jumpNextScene(float) {
+    // A tap during the fade out would open the start screen twice.
+    if (bIsLeaving) return;
+    bIsLeaving = true;
     SceneManager::getInstance()->changeScene(en_StartScene);
 }

@@ -1,5 +1,6 @@
 #include "screens/LayerAbout.h"
 
+#include "data/Language.h"
 #include "engine/Director.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/scene/Label.h"
@@ -32,7 +33,7 @@ void LayerAbout::initBackGround() {
         addChild(picture, -1);
     }
     if (engine::Label* hint =
-            engine::Label::createWithSystemFont("触摸屏幕返回主菜单", "Arial", 40)) {
+            engine::Label::createWithSystemFont(Language::text("about.hint"), "Arial", 40)) {
         hint->setHorizontalAlignment(engine::TextAlign::Center);
         hint->setPosition(win.width / 2, 180);
         addChild(hint, 5);

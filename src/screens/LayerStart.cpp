@@ -3,6 +3,7 @@
 #include "audio/AudioManager.h"
 #include "audio/SoundIds.h"
 #include "data/GameManager.h"
+#include "data/Language.h"
 #include "engine/Director.h"
 #include "engine/action/Actions.h"
 #include "engine/event/EventDispatcher.h"
@@ -15,6 +16,7 @@
 #include "frame/DLog.h"
 #include "frame/ImageButton.h"
 #include "frame/SceneManager.h"
+#include "screens/LayerHowToPlay.h"
 
 using namespace engine;
 
@@ -114,6 +116,10 @@ void LayerStart::initButton() {
     setbIsClicked(false);
     addButton(this, {"images/game/btn_option.png", "images/game/btn_option_s.png", Vec2(80, 100), 2,
                      &LayerStart::onGameOption});
+    addButton(this, {"images/game/btn_help.png", "images/game/btn_help_s.png",
+                     Vec2(win.width - 80, 100), 2, &LayerStart::onGameHelp});
+    addButton(this, {"images/game/btn_lang.png", "images/game/btn_lang_s.png",
+                     Vec2(win.width - 230, 100), 2, &LayerStart::onGameLanguage});
 }
 
 void LayerStart::initInfoBanHao() {
@@ -180,6 +186,19 @@ void LayerStart::onGameOption(Node* node, Touch*, Event*) {
         setbIsClicked(true);
         addViewButton(node);
     }
+}
+
+void LayerStart::onGameHelp(Node*, Touch*, Event*) {
+    AudioManager::getInstance()->playSound(kSoundClick, false);
+    SceneManager::getInstance()->changeLayer(en_HowToPlayLayer, this, LayerHowToPlay::kZ,
+                                             LayerHowToPlay::kTag);
+}
+
+void LayerStart::onGameLanguage(Node*, Touch*, Event*) {
+    AudioManager::getInstance()->playSound(kSoundClick, false);
+    const unsigned next = (unsigned(Language::current()) + 1) % Strings::kLanguageCount;
+    Language::choose(Strings::Language(next));
+    SceneManager::getInstance()->changeScene(en_StartScene);
 }
 
 void LayerStart::addViewButton(Node* optionButton) {

@@ -13,7 +13,8 @@ class Touch;
 }  // namespace engine
 
 // The menu the game opens on and returns to. It starts both modes, carries the option panel with
-// the music and sound switches, opens the about overlay and asks the host before the app leaves.
+// the music and sound switches, opens the about and how-to-play overlays, switches the language
+// and asks the host before the app leaves.
 class LayerStart : public BasicLayer {
 public:
     static engine::Scene* createScene();
@@ -32,6 +33,10 @@ public:
     void onGameClose(engine::Node* node, engine::Touch* touch, engine::Event* event);
     void onGameAbout(engine::Node* node, engine::Touch* touch, engine::Event* event);
     void onGameOption(engine::Node* node, engine::Touch* touch, engine::Event* event);
+    void onGameHelp(engine::Node* node, engine::Touch* touch, engine::Event* event);
+    // Speaks the next language of the string table, saved for the next starts too; the screen is
+    // built again in it.
+    void onGameLanguage(engine::Node* node, engine::Touch* touch, engine::Event* event);
 
     void addViewButton(engine::Node* optionButton);
     void removeViewButton(engine::Node* optionButton);
@@ -39,7 +44,8 @@ public:
     void menuMusicToggleCallback(engine::Ref* sender);
     void menuSoundToggleCallback(engine::Ref* sender);
 
-    // The back key: closes the about overlay when it shows, else asks to leave.
+    // The back key: closes the about overlay when it shows, else asks to leave (the how-to-play
+    // overlay takes the key itself).
     void onKeyBack();
 
     static constexpr int kTagOptionPanel = 99;

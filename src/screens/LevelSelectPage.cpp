@@ -10,11 +10,13 @@
 #include "engine/scene/LabelAtlas.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItem.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/store/KeyValueStore.h"
 #include "frame/DLog.h"
 #include "frame/GlobalFunc.h"
 #include "frame/SceneManager.h"
+#include "screens/LayerHowToPlay.h"
 #include "screens/PictureSize.h"
 
 using namespace engine;
@@ -125,7 +127,9 @@ void LevelSelectPage::menuStartCallback(Ref* sender) {
     const int index = static_cast<Node*>(sender)->getTag();
     DLog::d("pass button tag", index);
     GameManager::getInstance()->setiPassIndex(static_cast<unsigned>(index));
-    SceneManager::getInstance()->changeScene(en_GameScene);
+    // A new profile sees how to play before its first level.
+    auto play = [] { SceneManager::getInstance()->changeScene(en_GameScene); };
+    if (!LayerHowToPlay::showOnce(Director::getInstance().getRunningScene(), play)) play();
 }
 
 void LevelSelectPage::menuLockCallback(Ref* sender) {
