@@ -29,7 +29,7 @@ inline constexpr Row kRows[] = {
     {"button.endless", {"无尽模式", "Endless"}},
     {"button.menu", {"菜单", "Menu"}},
     {"button.replay", {"重玩", "Replay"}},
-    {"button.continue", {"继续", "Resume"}},
+    {"button.continue", {"继续", "Continue"}},
     {"button.again", {"再来一局", "Again"}},
 
     // The heads-up display and the notices in the box.

@@ -56,12 +56,14 @@ void LayerHowToPlay::initView() {
 void LayerHowToPlay::initBackGround() {
     const Size win = Director::getInstance().getWinSize();
     if (Sprite* board = Sprite::create("images/game/bg_howto.png")) {
-        board->setPosition(win.width / 2, win.height / 2 + 20);
+        board->setPosition(win.width / 2, win.height / 2);
         addChild(board, -1);
     }
-    if (Label* hint = Label::createWithSystemFont(Language::text("howto.hint"), "Arial", 40)) {
+    // On the board's bottom strip, in the board's ink.
+    if (Label* hint = Label::createWithSystemFont(Language::text("howto.hint"), "Arial", 36)) {
         hint->setHorizontalAlignment(TextAlign::Center);
-        hint->setPosition(win.width / 2, 100);
+        hint->setTextColor(Color4B{12, 112, 104, 255});
+        hint->setPosition(win.width / 2, win.height / 2 - 466);
         addChild(hint, 5);
     }
 }
@@ -70,7 +72,7 @@ void LayerHowToPlay::initButton() {
     const Size win = Director::getInstance().getWinSize();
     if (ImageButton* button =
             ImageButton::create("images/game/btn_close.png", "images/game/btn_close_s.png")) {
-        button->setPosition(win.width / 2 + 300, win.height / 2 + 500);
+        button->setPosition(win.width / 2 + 296, win.height / 2 + 506);
         button->addTouchEventListener(&LayerHowToPlay::onGameClose, this);
         addChild(button, 6);
     }

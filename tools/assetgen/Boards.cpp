@@ -219,6 +219,10 @@ void howToBoard(Image& img) {
         if (i == 1) drawClockIcon(cr, iw, ih, cx, 860, 76);
         if (i == 2) drawCoinIcon(cr, iw, ih, cx, 860, 76);
     });
+    // the strip the overlay writes its hint on
+    roundedRect(cr, 60, 968, w - 120, 56, 28);
+    setColor(cr, hex(0x22c0b0), 0.18);
+    cairo_fill(cr);
 }
 
 void optionPanel(Image& img) {
@@ -383,7 +387,7 @@ void addBoards(std::vector<Picture>& out) {
     out.push_back({p + "bg_board.png", 620, 780, resultBoard});
     out.push_back({p + "img_gift.png", 300, 84, gift});
     out.push_back({g + "bg_about.png", 620, 840, aboutBoard});
-    out.push_back({g + "bg_howto.png", 640, 1000, howToBoard});
+    out.push_back({g + "bg_howto.png", 640, 1060, howToBoard});
     out.push_back({g + "img_bg_btn.png", 290, 94, optionPanel});
     out.push_back({g + "card_1.png", 176, 176, [](Image& i) { card(i, 0); }});
     out.push_back({g + "card_2.png", 176, 176, [](Image& i) { card(i, 1); }});

@@ -155,25 +155,52 @@ void logoPicture(Image& img) {
     drawCandy(cr, int(w), int(h), 1, w * 0.94, h * 0.14, 60);
     drawCandy(cr, int(w), int(h), 4, w * 0.92, h * 0.74, 50);
     drawCandy(cr, int(w), int(h), 3, w * 0.08, h * 0.78, 48);
-    // A title with spaces is drawn word by word, each word fitted to its place; one without is
-    // drawn glyph by glyph, the glyphs overlapping a little as the art wants.
+    // A title with spaces is drawn word by word, all words at one size side by side; one without
+    // is drawn glyph by glyph on fixed steps, the glyphs overlapping a little as the art wants.
     const std::vector<std::string> parts = titleParts(word("logo.title"));
     const bool words = std::string(word("logo.title")).find(' ') != std::string::npos;
     const uint32_t fills[] = {0xff4f98, 0xffa020, 0x38b848, 0x2f96f0};
     const int n = int(parts.size());
-    const double step = w * 0.8 / n, x0 = w / 2 - step * (n - 1) / 2;
-    for (int i = 0; i < n; ++i) {
+    auto style = [&](int i, double size) {
         TextStyle t;
-        t.size = h * 0.5;
+        t.size = size;
         t.top = lighten(hex(fills[i % 4]), 0.45);
         t.bottom = hex(fills[i % 4]);
         t.outline = hex(0xffffff);
         t.outlineWidth = t.size * 0.1;
         t.shadow = t.size * 0.08;
         t.shadowAlpha = 0.45;
-        if (words) t = fitText(parts[i], t, step * 0.95);
+        return t;
+    };
+    std::vector<double> centres;
+    double size = h * 0.5;
+    if (words) {
+        const double gap = w * 0.03;
+        auto widths = [&](double s) {
+            std::vector<double> out;
+            for (int i = 0; i < n; ++i) out.push_back(measureText(parts[i], style(i, s)).width);
+            return out;
+        };
+        auto total = [&](const std::vector<double>& ws) {
+            double sum = gap * (n - 1);
+            for (double x : ws) sum += x;
+            return sum;
+        };
+        while (size > 6 && total(widths(size)) > w * 0.86) size *= 0.96;
+        const std::vector<double> ws = widths(size);
+        double x = (w - total(ws)) / 2;
+        for (double wi : ws) {
+            centres.push_back(x + wi / 2);
+            x += wi + gap;
+        }
+    } else {
+        const double step = w * 0.8 / n, x0 = w / 2 - step * (n - 1) / 2;
+        for (int i = 0; i < n; ++i) centres.push_back(x0 + i * step);
+    }
+    for (int i = 0; i < n; ++i) {
+        const TextStyle t = style(i, size);
         cairo_save(cr);
-        const double cx = x0 + i * step, cy = h * 0.4 + (i % 2 ? -8 : 8);
+        const double cx = centres[size_t(i)], cy = h * 0.4 + (i % 2 ? -8 : 8);
         cairo_translate(cr, cx, cy);
         cairo_rotate(cr, (i % 2 ? 0.08 : -0.08));
         drawText(cr, parts[i], 0, 0, t);
