@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/GameApp.h"
+#include "data/Language.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/resource/FileUtils.h"
 #include "engine/scene/TransitionFade.h"
@@ -24,6 +25,7 @@ TEST_F(GameAppTest, StartUpOpensTheSplashAsTheFirstScene) {
     GameApp app;
     EXPECT_EQ(GameApp::getInstance(), &app);
     director().setAnimationInterval(1.0);
+    Language::setSystem(Strings::kChinese);
     EXPECT_TRUE(app.applicationDidFinishLaunching());
     EXPECT_EQ(engine::FileUtils::getInstance().getSearchPaths(),
               (std::vector<std::string>{GameApp::kResourceSearchPath}));
@@ -32,6 +34,15 @@ TEST_F(GameAppTest, StartUpOpensTheSplashAsTheFirstScene) {
     EXPECT_NE(dynamic_cast<engine::TransitionFade*>(director().getRunningScene()), nullptr);
     EXPECT_EQ(SceneManager::runningSceneType(), unsigned(en_HealthScene));
     EXPECT_EQ(director().getWinSize(), engine::Size(720, 1280));
+}
+
+TEST_F(GameAppTest, AnEnglishSystemLooksInTheEnglishFolderFirst) {
+    GameApp app;
+    Language::setSystem(Strings::kEnglish);
+    EXPECT_TRUE(app.applicationDidFinishLaunching());
+    EXPECT_EQ(engine::FileUtils::getInstance().getSearchPaths(),
+              (std::vector<std::string>{"lang/en/", GameApp::kResourceSearchPath}));
+    Language::setSystem(Strings::kChinese);
 }
 
 TEST_F(GameAppTest, BackgroundStopsTheGameForegroundGoesOn) {

@@ -137,6 +137,8 @@ TEST_F(LevelSelectTest, ACancelledStrokeSlidesBackToItsPage) {
 
 TEST_F(LevelSelectTest, TappingCardTwelveStartsLevelIndexEleven) {
     store().setIntegerForKey(SavedKeys::kLevelNum, 44);
+    // A profile that has seen how to play goes straight in.
+    store().setBoolForKey(SavedKeys::kHowToPlaySeen, true);
     LevelScene* s = openLevels();
     ASSERT_NE(s, nullptr);
     ASSERT_NE(card(s, 11), nullptr);

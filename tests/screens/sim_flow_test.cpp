@@ -67,6 +67,10 @@ TEST(SimFlowTest, FromTheSplashThroughTheMenusToTheFirstLevel) {
         run, [] { return sceneIs(en_LevelScene); }, 120));
     EXPECT_EQ(GameManager::getInstance()->getiGameMode(), 1u);
     tap(run, {166, 1009});  // card 1, the top left one
+    // A new profile is shown how to play first; a tap closes it and the level opens.
+    ASSERT_TRUE(runUntil(
+        run, [] { return overlayOpen(en_HowToPlayLayer); }, 60));
+    tap(run, {360, 640});
     ASSERT_TRUE(runUntil(
         run, [] { return sceneIs(en_GameScene); }, 120));
     ASSERT_NE(runningGame(), nullptr);

@@ -152,7 +152,8 @@ TEST_F(StartScreenTest, OnlyTheModeButtonsBreathe) {
             ++still;
     }
     EXPECT_EQ(breathing, 2);
-    EXPECT_EQ(still, CANDYBOX_SHOW_ABOUT ? 3 : 2);
+    // close, option, help, language (and about)
+    EXPECT_EQ(still, CANDYBOX_SHOW_ABOUT ? 5 : 4);
 }
 
 TEST_F(StartScreenTest, BackKeyClosesTheAboutOverlayFirstThenAsksToLeave) {

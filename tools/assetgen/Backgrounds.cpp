@@ -202,11 +202,10 @@ void healthSplash(Image& img) {
     body.bold = false;
     body.top = body.bottom = hex(0x4a3040);
     body.spacing = 2;
+    // One size for the four lines: the smallest that any of them needs to fit the panel.
     const char* lines[] = {"health.1", "health.2", "health.3", "health.4"};
-    for (int i = 0; i < 4; ++i) {
-        const char* line = word(lines[i]);
-        drawText(cr, line, w / 2.0, py + 180 + i * 84, fitText(line, body, pw - 20));
-    }
+    for (const char* key : lines) body.size = fitText(word(key), body, pw - 20).size;
+    for (int i = 0; i < 4; ++i) drawText(cr, word(lines[i]), w / 2.0, py + 180 + i * 84, body);
     TextStyle small = body;
     small.size = 26;
     small.top = small.bottom = hex(0xa07090);
