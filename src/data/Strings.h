@@ -21,7 +21,7 @@ struct Row {
 // clang-format off
 inline constexpr Row kRows[] = {
     // Run-time labels.
-    {"about.hint", {"触摸屏幕返回主菜单", "Tap anywhere to return to the menu"}},
+    {"about.hint", {"触摸屏幕返回主菜单", "Tap to return to the menu"}},
     {"howto.hint", {"触摸屏幕继续", "Tap to continue"}},
 
     // Buttons.
@@ -91,7 +91,7 @@ inline constexpr Row kRows[] = {
     {"howto.skills", {"技能", "Skills"}},
     {"howto.bomb", {"炸弹：换一盒糖果", "Bomb: a new box"}},
     {"howto.magic", {"魔法棒：冻结时间", "Wand: stops time"}},
-    {"howto.stick", {"锤子：五个锤子", "Hammer: five hammers"}},
+    {"howto.stick", {"锤子：五个锤子", "Hammer: 5 hammers"}},
     {"howto.items", {"道具", "Items"}},
     {"howto.item_hammer", {"锤子：敲碎周围", "Hammer: breaks around"}},
     {"howto.item_time", {"闹钟：加时", "Clock: more time"}},

@@ -103,6 +103,11 @@ const Sized kPictures[] = {
     {"images/game/btn_enter_s.png", 0, 0},
     {"images/game/btn_music.png", 0, 0},
     {"images/game/btn_music_s.png", 0, 0},
+    {"images/game/btn_help.png", 96, 100},
+    {"images/game/btn_help_s.png", 96, 100},
+    {"images/game/btn_lang.png", 168, 76},
+    {"images/game/btn_lang_s.png", 168, 76},
+    {"images/game/bg_howto.png", 640, 1060},
     {"images/game/btn_option.png", 0, 0},
     {"images/game/btn_option_s.png", 0, 0},
     {"images/game/btn_pause.png", 0, 0},
@@ -255,6 +260,61 @@ TEST(AssetRoot, PressedAndOnLooksMatchTheirNormalLookInSizeButNotInPixels) {
         }
     }
     EXPECT_GE(pairs, 14);
+}
+
+// Every picture with words, in each language's folder besides the root (which is Chinese).
+const char* const kPicturesWithWords[] = {
+    "bg/jk.jpg",
+    "images/game/bg_about.png",
+    "images/game/bg_howto.png",
+    "images/game/btn_end_start.png",
+    "images/game/btn_end_start_s.png",
+    "images/game/btn_enter.png",
+    "images/game/btn_enter_s.png",
+    "images/game/btn_lang.png",
+    "images/game/btn_lang_s.png",
+    "images/game/img_aim.png",
+    "images/game/img_high_score.png",
+    "images/game/img_logo.png",
+    "images/game/img_pass.png",
+    "images/game/img_readygo.png",
+    "images/game/img_score.png",
+    "images/game/info_bh.png",
+    "images/game/txt_addTime.png",
+    "images/game/txt_miss.png",
+    "images/pause/btnAgain.png",
+    "images/pause/btnContinue.png",
+    "images/pause/btnMenu.png",
+    "images/pause/btnRestart.png",
+    "images/pause/txt_aim.png",
+    "images/pause/txt_best_endless.png",
+    "images/pause/txt_df.png",
+    "images/pause/txt_title_cgcg.png",
+    "images/pause/txt_title_fail.png",
+    "images/pause/txt_title_over.png",
+    "images/pause/txt_title_pause.png",
+    "images/pause/txt_zjdf.png",
+};
+
+TEST(AssetRoot, EveryPictureWithWordsIsDrawnInEnglishAtTheSameSize) {
+    for (const char* name : kPicturesWithWords) {
+        SCOPED_TRACE(name);
+        const Pixels zh = load(name), en = load(std::string("lang/en/") + name);
+        ASSERT_TRUE(zh.ok() && en.ok());
+        EXPECT_EQ(en.w, zh.w);
+        EXPECT_EQ(en.h, zh.h);
+        EXPECT_NE(en.rgba, zh.rgba);
+    }
+    // And the language folder holds nothing the root does not: the game would never ask for it.
+    const fs::path lang = fs::path(root()) / "lang" / "en";
+    int count = 0;
+    for (const auto& e : fs::recursive_directory_iterator(lang)) {
+        if (!e.is_regular_file()) continue;
+        ++count;
+        const fs::path rel = fs::relative(e.path(), lang);
+        EXPECT_TRUE(fs::exists(fs::path(root()) / rel)) << rel;
+    }
+    EXPECT_GE(count, int(std::size(kPicturesWithWords)));
 }
 
 TEST(AssetRoot, FrozenTimeVeilLetsThePlayShowThrough) {

@@ -87,11 +87,15 @@ void aboutBoard(Image& img) {
         {"about.13", false},
         {"about.14", true},
     };
+    // One size for each kind of line: the smallest any line of that kind needs to fit.
+    for (const Line& l : lines) {
+        TextStyle& s = l.strong ? strong : body;
+        s.size = fitText(word(l.key), s, w - 90).size;
+    }
     double y = 150;
     for (const Line& l : lines) {
         const TextStyle& s = l.strong ? strong : body;
-        const char* text = word(l.key);
-        drawText(cr, text, w / 2, y, fitText(text, s, w - 90));
+        drawText(cr, word(l.key), w / 2, y, s);
         y += l.strong ? 46 : 38;
     }
     // the three tools of the game as a signature at the bottom

@@ -250,7 +250,7 @@ void writeMockScreens(const Library& lib, const std::string& folder) {
         startScreen(s, false);
         s.dim(0.5);
         s.put("images/game/bg_about.png", 360, 640);
-        s.text("触摸屏幕返回主菜单", 360, 180, 40);
+        s.text(word("about.hint"), 360, 180, 40);
         s.save(folder, "about.png");
     }
     {
