@@ -31,8 +31,9 @@ void apply(Language language) {
 
 Language fromLocale(const char* lcAll, const char* lcMessages, const char* lang) {
     for (const char* value : {lcAll, lcMessages, lang})
-        if (isSet(value)) return std::string_view(value).substr(0, 2) == "zh" ? Strings::kChinese
-                                                                               : Strings::kEnglish;
+        if (isSet(value))
+            return std::string_view(value).substr(0, 2) == "zh" ? Strings::kChinese
+                                                                : Strings::kEnglish;
     return Strings::kEnglish;
 }
 

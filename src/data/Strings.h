@@ -106,7 +106,8 @@ inline constexpr Row kRows[] = {
 // word shows on screen instead of a blank.
 constexpr const char* text(const char* key, Language language) {
     for (const Row& row : kRows)
-        if (std::string_view(key) == row.key) return row.text[language < kLanguageCount ? language : kChinese];
+        if (std::string_view(key) == row.key)
+            return row.text[language < kLanguageCount ? language : kChinese];
     return key;
 }
 

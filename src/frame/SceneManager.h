@@ -21,14 +21,14 @@ class Scene;
 }  // namespace engine
 
 enum EnumSceneType : unsigned {
-    en_StartScene = 1,       // the start screen
-    en_GameScene = 4,        // the candy box
-    en_GameOverLayer = 7,    // overlay: the result of a won level
-    en_LevelScene = 8,       // the level selection
-    en_AboutLayer = 19,      // overlay: about, with its pop-in
-    en_HealthScene = 21,     // the health-advice splash, the first scene
-    en_PauseBoard = 30,      // overlay: the pause board
-    en_LostLevelBoard = 31,  // overlay: a lost level
+    en_StartScene = 1,        // the start screen
+    en_GameScene = 4,         // the candy box
+    en_GameOverLayer = 7,     // overlay: the result of a won level
+    en_LevelScene = 8,        // the level selection
+    en_AboutLayer = 19,       // overlay: about, with its pop-in
+    en_HealthScene = 21,      // the health-advice splash, the first scene
+    en_PauseBoard = 30,       // overlay: the pause board
+    en_LostLevelBoard = 31,   // overlay: a lost level
     en_EndlessEndBoard = 32,  // overlay: the end of an endless run
     en_HowToPlayLayer = 33    // overlay: how to play, with the about overlay's pop-in
 };

@@ -36,6 +36,12 @@ TEST(SimOptions, Defaults) {
     EXPECT_FALSE(r.options.frames);
     EXPECT_TRUE(r.options.profileDir.empty());
     EXPECT_FALSE(r.options.stats);
+    EXPECT_FALSE(r.options.language);  // from the locale variables
+}
+
+TEST(SimOptions, LanguageForms) {
+    EXPECT_EQ(parseSimOptions({"--lang", "zh"}).options.language, Strings::kChinese);
+    EXPECT_EQ(parseSimOptions({"--lang=en"}).options.language, Strings::kEnglish);
 }
 
 TEST(SimOptions, StartForms) {
@@ -73,6 +79,11 @@ TEST(SimOptions, Refusals) {
         {"--bogus"},
         {"stray"},
         {"--stats=yes"},
+        {"--lang", "fr"},
+        {"--lang", "zh_CN.UTF-8"},
+        {"--lang", ""},
+        {"--lang"},
+        {"--lang", "en", "--lang", "zh"},
     };
     for (const auto& args : cases) {
         auto r = parseSimOptions(args);

@@ -122,7 +122,8 @@ TEST(LanguageTest, CodesAndTheStringTable) {
 
 TEST(LanguageTest, ANewProfileSpeaksTheSystemsLanguage) {
     for (Strings::Language system : {Strings::kChinese, Strings::kEnglish}) {
-        host::SimRunner run(options(testenv::makeTempDir("lang-new"), system), testenv::assetRoot());
+        host::SimRunner run(options(testenv::makeTempDir("lang-new"), system),
+                            testenv::assetRoot());
         ASSERT_TRUE(run.start()) << run.error();
         ASSERT_TRUE(reachStartScreen(run));
         EXPECT_EQ(Language::current(), system);
@@ -200,8 +201,8 @@ TEST(HowToPlayTest, ShownOnceBeforeANewProfilesFirstLevel) {
             run, [] { return overlayOpen(en_HowToPlayLayer); }, 60));
         run.runFrames(60);
         EXPECT_TRUE(sceneIs(en_LevelScene));
-        EXPECT_TRUE(engine::KeyValueStore::getInstance().getBoolForKey(SavedKeys::kHowToPlaySeen,
-                                                                       false));
+        EXPECT_TRUE(
+            engine::KeyValueStore::getInstance().getBoolForKey(SavedKeys::kHowToPlaySeen, false));
         tap(run, {360, 640});
         ASSERT_TRUE(runUntil(
             run, [] { return sceneIs(en_GameScene); }, 120));

@@ -196,7 +196,8 @@ void healthSplash(Image& img) {
     head.shadow = 3;
     head.shadowAlpha = 0.2;
     head.spacing = 6;
-    drawText(cr, word("health.title"), w / 2.0, py + 80, fitText(word("health.title"), head, pw - 20));
+    drawText(cr, word("health.title"), w / 2.0, py + 80,
+             fitText(word("health.title"), head, pw - 20));
     TextStyle body;
     body.size = 34;
     body.bold = false;

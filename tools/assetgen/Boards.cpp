@@ -72,20 +72,10 @@ void aboutBoard(Image& img) {
         bool strong;
     };
     const Line lines[] = {
-        {"about.1", true},
-        {"about.2", false},
-        {"about.3", false},
-        {"about.4", false},
-        {"about.5", false},
-        {"about.6", false},
-        {"about.7", true},
-        {"about.8", false},
-        {"about.9", false},
-        {"about.10", false},
-        {"about.11", true},
-        {"about.12", false},
-        {"about.13", false},
-        {"about.14", true},
+        {"about.1", true},   {"about.2", false},  {"about.3", false}, {"about.4", false},
+        {"about.5", false},  {"about.6", false},  {"about.7", true},  {"about.8", false},
+        {"about.9", false},  {"about.10", false}, {"about.11", true}, {"about.12", false},
+        {"about.13", false}, {"about.14", true},
     };
     // One size for each kind of line: the smallest any line of that kind needs to fit.
     for (const Line& l : lines) {
@@ -208,7 +198,8 @@ void howToBoard(Image& img) {
     howToAim(img, 460);
     howToText(cr, "howto.aim", w / 2, 520, 28, w - 80);
 
-    drawText(cr, word("howto.skills"), w / 2, 585, fitText(word("howto.skills"), howToHead(), w - 80));
+    drawText(cr, word("howto.skills"), w / 2, 585,
+             fitText(word("howto.skills"), howToHead(), w - 80));
     const char* const skills[3] = {"howto.bomb", "howto.magic", "howto.stick"};
     howToRow(img, 660, skills, [&](int i, double cx) {
         if (i == 0) drawBombIcon(cr, iw, ih, cx, 660, 86, false);
@@ -216,7 +207,8 @@ void howToBoard(Image& img) {
         if (i == 2) drawHammerIcon(cr, iw, ih, cx, 660, 80);
     });
 
-    drawText(cr, word("howto.items"), w / 2, 790, fitText(word("howto.items"), howToHead(), w - 80));
+    drawText(cr, word("howto.items"), w / 2, 790,
+             fitText(word("howto.items"), howToHead(), w - 80));
     const char* const items[3] = {"howto.item_hammer", "howto.item_time", "howto.item_coin"};
     howToRow(img, 860, items, [&](int i, double cx) {
         if (i == 0) drawHammerIcon(cr, iw, ih, cx, 860, 70);

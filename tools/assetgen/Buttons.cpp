@@ -460,7 +460,8 @@ void addButtons(std::vector<Picture>& out) {
     both(out, p + "btnContinue", 180, 86,
          [](Image& i, bool s) { pill(i, word("button.continue"), kGreen, s, iconPlay); });
     // The end-of-run board offers another run in words of its own.
-    both(out, p + "btnAgain", 180, 86, [](Image& i, bool s) { pill(i, word("button.again"), kPink, s); });
+    both(out, p + "btnAgain", 180, 86,
+         [](Image& i, bool s) { pill(i, word("button.again"), kPink, s); });
 }
 
 }  // namespace assetgen

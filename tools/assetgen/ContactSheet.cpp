@@ -90,8 +90,8 @@ void writeLanguageSheet(const Library& lib, const std::string& path) {
             auto it = translated.find(name);
             if (it == translated.end()) continue;
             pictures.push_back({name, &lib.get(name)});
-            pictures.push_back({std::string(Strings::kLanguageCodes[language]) + ": " + name,
-                                it->second.get()});
+            pictures.push_back(
+                {std::string(Strings::kLanguageCodes[language]) + ": " + name, it->second.get()});
         }
     writeSheet(pictures, path);
 }

@@ -255,16 +255,16 @@ void addHud(std::vector<Picture>& out) {
     out.push_back({g + "frame_up.png", 720, 160, topFrame});
     out.push_back({g + "img_pass_frame.png", 220, 62, plate});
     out.push_back({g + "img_aim_frame.png", 196, 58, plate});
-    out.push_back(
-        {g + "img_pass.png", 108, 104, [](Image& i) { badge(i, word("hud.level"), hex(0xff9a20), nullptr); }});
+    out.push_back({g + "img_pass.png", 108, 104,
+                   [](Image& i) { badge(i, word("hud.level"), hex(0xff9a20), nullptr); }});
     out.push_back({g + "img_score.png", 108, 104, [](Image& i) {
                        badge(i, word("hud.score"), hex(0x3a9af0),
                              [&i](cairo_t* cr, double cx, double cy, double r) {
                                  drawGoldStar(cr, i.width(), i.height(), cx, cy, r * 0.7);
                              });
                    }});
-    out.push_back(
-        {g + "img_aim.png", 96, 96, [](Image& i) { badge(i, word("hud.aim"), hex(0x40b848), bullseye); }});
+    out.push_back({g + "img_aim.png", 96, 96,
+                   [](Image& i) { badge(i, word("hud.aim"), hex(0x40b848), bullseye); }});
     out.push_back({g + "img_high_score.png", 96, 96,
                    [](Image& i) { badge(i, word("hud.best"), hex(0xa055e0), crown); }});
     out.push_back({g + "img_bg_timebar.png", 640, 40, timeBarBack});

@@ -18,10 +18,11 @@ using namespace assetgen;
 namespace {
 
 int usage() {
-    std::fprintf(stderr,
-                 "usage: assetgen [--font FILE] (--out DIR | --contact-sheet FILE | --language-sheet FILE "
-                 "| --mock DIR | "
-                 "--sound-report)...\n");
+    std::fprintf(
+        stderr,
+        "usage: assetgen [--font FILE] (--out DIR | --contact-sheet FILE | --language-sheet FILE "
+        "| --mock DIR | "
+        "--sound-report)...\n");
     return 2;
 }
 

@@ -57,8 +57,7 @@ std::string makeTempProfile() {
 int particlesUnder(const engine::Node* node) {
     int n = 0;
     if (auto* ps = dynamic_cast<const engine::ParticleSystem*>(node)) n += ps->getParticleCount();
-    for (const auto& child : node->getChildren())
-        n += particlesUnder(child.get());
+    for (const auto& child : node->getChildren()) n += particlesUnder(child.get());
     return n;
 }
 
