@@ -15,38 +15,19 @@
 #include "engine/store/KeyValueStore.h"
 #include "frame/SceneManager.h"
 #include "host/sim/SimRunner.h"
+#include "support/SimSteps.h"
 #include "support/TestEnv.h"
 
 using engine::Vec2;
+using simsteps::overlayOpen;
+using simsteps::runUntil;
+using simsteps::sceneIs;
+using simsteps::tap;
 
 namespace {
 
 engine::Director& director() {
     return engine::Director::getInstance();
-}
-
-bool runUntil(host::SimRunner& run, const std::function<bool()>& done, int maxFrames) {
-    for (int i = 0; i < maxFrames; ++i) {
-        if (!director().isInTransition() && done()) return true;
-        if (!run.step()) return false;
-    }
-    return false;
-}
-
-bool sceneIs(unsigned type) {
-    return SceneManager::runningSceneType() == type;
-}
-
-bool overlayOpen(unsigned type) {
-    auto open = SceneManager::overlayTypesIn(director().getRunningScene());
-    return std::find(open.begin(), open.end(), type) != open.end();
-}
-
-void tap(host::SimRunner& run, Vec2 at) {
-    director().queueTouchBegan(0, at);
-    run.step();
-    director().queueTouchEnded(0, at);
-    run.step();
 }
 
 constexpr Vec2 kLevelModeButton{360, 540};
@@ -65,6 +46,17 @@ host::SimOptions options(const std::string& profile, Strings::Language system) {
 bool reachStartScreen(host::SimRunner& run) {
     return runUntil(
         run, [] { return sceneIs(en_StartScene); }, 600);
+}
+
+// From the splash through the level mode button to a tap on the first level's card.
+bool tapTheFirstCard(host::SimRunner& run) {
+    if (!reachStartScreen(run)) return false;
+    tap(run, kLevelModeButton);
+    if (!runUntil(
+            run, [] { return sceneIs(en_LevelScene); }, 120))
+        return false;
+    tap(run, kFirstCard);
+    return true;
 }
 
 bool dumpSays(const host::SimRunner& run, const char* code) {
@@ -192,11 +184,7 @@ TEST(HowToPlayTest, ShownOnceBeforeANewProfilesFirstLevel) {
     {
         host::SimRunner run(options(profile, Strings::kEnglish), testenv::assetRoot());
         ASSERT_TRUE(run.start()) << run.error();
-        ASSERT_TRUE(reachStartScreen(run));
-        tap(run, kLevelModeButton);
-        ASSERT_TRUE(runUntil(
-            run, [] { return sceneIs(en_LevelScene); }, 120));
-        tap(run, kFirstCard);
+        ASSERT_TRUE(tapTheFirstCard(run));
         ASSERT_TRUE(runUntil(
             run, [] { return overlayOpen(en_HowToPlayLayer); }, 60));
         run.runFrames(60);
@@ -210,11 +198,7 @@ TEST(HowToPlayTest, ShownOnceBeforeANewProfilesFirstLevel) {
     {
         host::SimRunner run(options(profile, Strings::kEnglish), testenv::assetRoot());
         ASSERT_TRUE(run.start()) << run.error();
-        ASSERT_TRUE(reachStartScreen(run));
-        tap(run, kLevelModeButton);
-        ASSERT_TRUE(runUntil(
-            run, [] { return sceneIs(en_LevelScene); }, 120));
-        tap(run, kFirstCard);
+        ASSERT_TRUE(tapTheFirstCard(run));
         EXPECT_FALSE(overlayOpen(en_HowToPlayLayer));
         ASSERT_TRUE(runUntil(
             run, [] { return sceneIs(en_GameScene); }, 120));

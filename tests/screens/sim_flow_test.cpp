@@ -11,40 +11,19 @@
 #include "frame/SceneManager.h"
 #include "gameplay/LayerGame.h"
 #include "host/sim/SimRunner.h"
+#include "support/SimSteps.h"
 #include "support/TestEnv.h"
 
 using engine::Vec2;
+using simsteps::overlayOpen;
+using simsteps::runUntil;
+using simsteps::sceneIs;
+using simsteps::tap;
 
 namespace {
 
 engine::Director& director() {
     return engine::Director::getInstance();
-}
-
-// Runs frames until `done` holds with no fade running; false when it never did.
-bool runUntil(host::SimRunner& run, const std::function<bool()>& done, int maxFrames) {
-    for (int i = 0; i < maxFrames; ++i) {
-        if (!director().isInTransition() && done()) return true;
-        if (!run.step()) return false;
-    }
-    return false;
-}
-
-bool sceneIs(unsigned type) {
-    return SceneManager::runningSceneType() == type;
-}
-
-bool overlayOpen(unsigned type) {
-    auto open = SceneManager::overlayTypesIn(director().getRunningScene());
-    return std::find(open.begin(), open.end(), type) != open.end();
-}
-
-// A tap as the runner's input file gives it: down on one frame, up on the next.
-void tap(host::SimRunner& run, Vec2 at) {
-    director().queueTouchBegan(0, at);
-    run.step();
-    director().queueTouchEnded(0, at);
-    run.step();
 }
 
 LayerGame* runningGame() {

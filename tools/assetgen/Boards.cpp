@@ -45,18 +45,30 @@ void resultBoard(Image& img) {
     boardFrame(img, 8, 8, img.width() - 16, img.height() - 24, 56, hex(0xff5a9a));
 }
 
+// The heading of a board and of its sections: white words rimmed in the board's ink.
+TextStyle boardHead(double size, Rgb ink) {
+    TextStyle t;
+    t.size = size;
+    t.top = hex(0xffffff);
+    t.bottom = hex(0xffe0f4);
+    t.outline = ink;
+    t.outlineWidth = std::round(size / 9);
+    t.shadow = std::round(size / 13.5);
+    return t;
+}
+
+// A board's title, across its top between two candies.
+void boardTitle(Image& img, const char* key, Rgb ink) {
+    const double w = img.width();
+    const char* text = word(key);
+    drawText(img.cr(), text, w / 2, 80, fitText(text, boardHead(54, ink), w - 240));
+}
+
 void aboutBoard(Image& img) {
     cairo_t* cr = img.cr();
     const double w = img.width();
     boardFrame(img, 8, 8, w - 16, img.height() - 24, 56, hex(0x9a56e0));
-    TextStyle head;
-    head.size = 54;
-    head.top = hex(0xffffff);
-    head.bottom = hex(0xffe0f4);
-    head.outline = hex(0x7a2aa0);
-    head.outlineWidth = 6;
-    head.shadow = 4;
-    drawText(cr, word("about.title"), w / 2, 80, fitText(word("about.title"), head, w - 240));
+    boardTitle(img, "about.title", hex(0x7a2aa0));
     drawCandy(cr, img.width(), img.height(), 0, 70, 74, 54);
     drawCandy(cr, img.width(), img.height(), 3, w - 70, 74, 54);
     TextStyle body;
@@ -96,16 +108,7 @@ void aboutBoard(Image& img) {
 }
 
 // The how-to-play board: four small pictures of the game, each with its line.
-TextStyle howToHead() {
-    TextStyle t;
-    t.size = 36;
-    t.top = hex(0xffffff);
-    t.bottom = hex(0xffe0f4);
-    t.outline = hex(0x0c7068);
-    t.outlineWidth = 5;
-    t.shadow = 3;
-    return t;
-}
+const Rgb kHowToInk = hex(0x0c7068);
 
 TextStyle howToLine(double size) {
     TextStyle t;
@@ -184,10 +187,7 @@ void howToBoard(Image& img) {
     const double w = img.width();
     const int iw = img.width(), ih = img.height();
     boardFrame(img, 8, 8, w - 16, img.height() - 24, 56, hex(0x22c0b0));
-    TextStyle title = howToHead();
-    title.size = 54;
-    title.outlineWidth = 6;
-    drawText(cr, word("howto.title"), w / 2, 82, fitText(word("howto.title"), title, w - 240));
+    boardTitle(img, "howto.title", kHowToInk);
     drawCandy(cr, iw, ih, 1, 74, 76, 54);
     drawCandy(cr, iw, ih, 2, w - 74, 76, 54);
 
@@ -198,8 +198,7 @@ void howToBoard(Image& img) {
     howToAim(img, 460);
     howToText(cr, "howto.aim", w / 2, 520, 28, w - 80);
 
-    drawText(cr, word("howto.skills"), w / 2, 585,
-             fitText(word("howto.skills"), howToHead(), w - 80));
+    drawText(cr, word("howto.skills"), w / 2, 585, boardHead(36, kHowToInk));
     const char* const skills[3] = {"howto.bomb", "howto.magic", "howto.stick"};
     howToRow(img, 660, skills, [&](int i, double cx) {
         if (i == 0) drawBombIcon(cr, iw, ih, cx, 660, 86, false);
@@ -207,8 +206,7 @@ void howToBoard(Image& img) {
         if (i == 2) drawHammerIcon(cr, iw, ih, cx, 660, 80);
     });
 
-    drawText(cr, word("howto.items"), w / 2, 790,
-             fitText(word("howto.items"), howToHead(), w - 80));
+    drawText(cr, word("howto.items"), w / 2, 790, boardHead(36, kHowToInk));
     const char* const items[3] = {"howto.item_hammer", "howto.item_time", "howto.item_coin"};
     howToRow(img, 860, items, [&](int i, double cx) {
         if (i == 0) drawHammerIcon(cr, iw, ih, cx, 860, 70);
