@@ -96,7 +96,7 @@ LayerGame* startGame(uint32_t mode) {
     GameManager::getInstance()->setiPassIndex(0);
     engine::Scene* scene = LayerGame::createScene();
     d.runWithScene(scene);
-    auto* layer = static_cast<LayerGame*>(scene->getChildByTag(LayerGame::kTagInScene));
+    LayerGame* layer = LayerGame::inScene(scene);
     for (int i = 0; i < 600 && layer->getGameState() != LayerGame::kStatePlaying; ++i) d.tick();
     return layer;
 }

@@ -36,8 +36,7 @@ void AutoplayBot::beforeTick(int64_t) {
 LayerGame* AutoplayBot::runningGame() {
     engine::Scene* scene = engine::Director::getInstance().getRunningScene();
     if (auto* fade = dynamic_cast<engine::TransitionFade*>(scene)) scene = fade->getInScene();
-    if (!scene) return nullptr;
-    return dynamic_cast<LayerGame*>(scene->getChildByTag(LayerGame::kTagInScene));
+    return LayerGame::inScene(scene);
 }
 
 std::optional<engine::Vec2> AutoplayBot::tapForFrame() {

@@ -24,7 +24,7 @@
 #include "gameplay/Candy.h"
 #include "gameplay/GameEffects.h"
 #include "gameplay/GameRules.h"
-#include "gameplay/LayerGame.h"
+#include "gameplay/GameScene.h"
 
 using namespace gamerules;
 
@@ -70,7 +70,7 @@ bool CandyManager::init() {
     return true;
 }
 
-void CandyManager::setLayer(LayerGame* layer) {
+void CandyManager::setLayer(GameScene* layer) {
     layer_ = layer;
     // A bomb whose scene went away mid-explosion never refilled; a new game starts with it ready.
     bIsFinishReset = true;
@@ -107,7 +107,7 @@ void CandyManager::addCandyOne() {
 Candy* CandyManager::addCandy(engine::Vec2 point) {
     if (!layer_) return nullptr;
     int highest = kCandyLast;
-    if (layer_->getiGameMode() == LayerGame::kModeLevel) highest = layer_->getCandyTypeCount() - 1;
+    if (layer_->getiGameMode() == GameScene::kModeLevel) highest = layer_->getCandyTypeCount() - 1;
     return addCandyOfType(unsigned(GlobalFunc::getRand(0, highest)), point);
 }
 
@@ -115,7 +115,7 @@ Candy* CandyManager::addProperty(engine::Vec2 point) {
     if (!layer_) return nullptr;
     int type = GlobalFunc::getRand(kTypeHammer, kTypeColorBomb);
     // Endless mode has no time bar to give time back to.
-    if (layer_->getiGameMode() == LayerGame::kModeEndless && type == int(kTypeTime))
+    if (layer_->getiGameMode() == GameScene::kModeEndless && type == int(kTypeTime))
         type = kTypeHammer;
     return addCandyOfType(unsigned(type), point);
 }
@@ -159,7 +159,7 @@ void CandyManager::release() {
     vectorCandysGroup.clear();
 }
 
-void CandyManager::releaseLayer(LayerGame* leaving) {
+void CandyManager::releaseLayer(GameScene* leaving) {
     if (!leaving || leaving != layer_) return;
     release();
     layer_ = nullptr;
@@ -170,7 +170,7 @@ void CandyManager::releaseLayer(LayerGame* leaving) {
 // --- taps ----------------------------------------------------------------------------------------
 
 void CandyManager::onPressCandy(ActionSprite* sprite, engine::Touch*, engine::Event*) {
-    if (!layer_ || layer_->getGameState() != LayerGame::kStatePlaying) return;
+    if (!layer_ || layer_->getGameState() != GameScene::kStatePlaying) return;
     auto* piece = dynamic_cast<Candy*>(sprite);
     // A piece popped earlier in this tick (by another touch of the same batch) is no longer ours.
     if (!piece || piece->getbIsBomb() || !holds(piece)) return;
@@ -250,7 +250,7 @@ void CandyManager::bombCandysGroup() {
     // The popped pieces go before the refill is made, so the new ones take their memory while
     // it is still in the cache.
     group.clear();
-    if (layer_ && layer_->getiGameMode() == LayerGame::kModeLevel) {
+    if (layer_ && layer_->getiGameMode() == GameScene::kModeLevel) {
         int drops = piecesToDrop(n, sizeOfVectorCandys(), boxRoom_);
         for (int i = 0; i < drops; ++i) addCandyOne();
     }
@@ -312,7 +312,7 @@ void CandyManager::addScoreTotal(int points) {
 
 void CandyManager::credit(int points, uint32_t levelIndex) {
     iScoreTotal += uint32_t(points);
-    bool endless = layer_ && layer_->getiGameMode() == LayerGame::kModeEndless;
+    bool endless = layer_ && layer_->getiGameMode() == GameScene::kModeEndless;
     if (pendingBest_ &&
         (pendingBest_->endless != endless || pendingBest_->levelIndex != levelIndex))
         saveBest();
@@ -346,7 +346,7 @@ void CandyManager::saveBest() {
 
 void CandyManager::update(float) {
     if (!layer_) return;
-    if (layer_->getiGameMode() == LayerGame::kModeLevel)
+    if (layer_->getiGameMode() == GameScene::kModeLevel)
         updatePass();
     else
         updateNoEnd();

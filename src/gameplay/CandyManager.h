@@ -19,7 +19,7 @@ class Event;
 }  // namespace engine
 
 class ActionSprite;
-class LayerGame;
+class GameScene;
 
 class CandyManager : public engine::Ref {
 public:
@@ -32,9 +32,9 @@ public:
     virtual void setiScoreTotal(uint32_t v) { iScoreTotal = v; }
     virtual uint32_t getiScoreHighest() const { return iScoreHighest; }
     virtual void setiScoreHighest(uint32_t v) { iScoreHighest = v; }
-    virtual LayerGame* getLayer() const { return layer_; }
+    virtual GameScene* getLayer() const { return layer_; }
     // A new game takes the manager over: labels still flying for the last one no longer count.
-    virtual void setLayer(LayerGame* layer);
+    virtual void setLayer(GameScene* layer);
     virtual int getiCDTimeBorn() const { return iCDTimeBorn; }
     virtual void setiCDTimeBorn(int v) { iCDTimeBorn = v; }
     virtual bool getbIsBorning() const { return bIsBorning; }
@@ -70,7 +70,7 @@ public:
     void release();
     // What a leaving game scene calls: only the manager's own layer lets go of the pieces, so a
     // scene that is replaced after its successor took over never drops the new pieces.
-    void releaseLayer(LayerGame* leaving);
+    void releaseLayer(GameScene* leaving);
 
     void update(float dt);
     void updatePass();
@@ -130,7 +130,7 @@ private:
     uint32_t iScoreHighest = 0;
     std::vector<engine::RefPtr<Candy>> vectorCandys;
     std::vector<engine::RefPtr<Candy>> vectorCandysGroup;
-    LayerGame* layer_ = nullptr;
+    GameScene* layer_ = nullptr;
     int iCDTimeBorn = 100;
     bool bIsBorning = false;
 

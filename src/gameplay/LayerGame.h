@@ -7,7 +7,8 @@
 #include <functional>
 
 #include "engine/core/Math.h"
-#include "frame/BasicLayer.h"
+#include "gameplay/GameScene.h"
+#include "gameplay/TiltFilter.h"
 
 namespace engine {
 class Scene;
@@ -25,16 +26,8 @@ struct InfoPass;
 class CandyManager;
 class PropertyManager;
 
-class LayerGame : public BasicLayer {
+class LayerGame : public GameScene {
 public:
-    enum Mode : uint32_t { kModeLevel = 1, kModeEndless = 2 };
-    enum State : uint32_t {
-        kStateSettingUp = 1,
-        kStateReadyGo = 2,
-        kStatePlaying = 3,
-        kStatePaused = 4,
-        kStateOver = 5,
-    };
     static constexpr int kTagInScene = 801;
     static constexpr int kTagReadyGo = 1111;
     static constexpr int kTagMagic = 811;
@@ -51,18 +44,22 @@ public:
     // record for the level index, or a level without time.
     static engine::Scene* createScene();
     static LayerGame* create();
+    // The game layer of a scene made by createScene (null for any other scene or none).
+    static LayerGame* inScene(engine::Node* scene);
+    // The game on screen: null on another screen and while a fade still runs.
+    static LayerGame* running();
     bool init() override;
     ~LayerGame() override;
 
     void setPhyWorld(engine::PhysicsWorld* world) { phyWorld = world; }
-    engine::PhysicsWorld* getPhyWorld() const { return phyWorld; }
+    engine::PhysicsWorld* getPhyWorld() const override { return phyWorld; }
 
     // --- properties ---------------------------------------------------------------------------
     virtual const InfoPass* getinfoPass() const { return infoPass; }
     virtual void setinfoPass(const InfoPass* p) { infoPass = p; }
     virtual engine::Vec2 getposTouch() const { return posTouch; }
     virtual void setposTouch(engine::Vec2 p) { posTouch = p; }
-    virtual uint32_t getiGameMode() const { return iGameMode; }
+    uint32_t getiGameMode() const override { return iGameMode; }
     virtual void setiGameMode(uint32_t v) { iGameMode = v; }
     virtual uint32_t getiGameState() const { return iGameState; }
     virtual void setiGameState(uint32_t v) { iGameState = v; }
@@ -76,21 +73,21 @@ public:
     virtual void setiPassAimScore(uint32_t v) { iPassAimScore = v; }
     virtual uint32_t getiPassTotalScore() const { return iPassTotalScore; }
     virtual void setiPassTotalScore(uint32_t v) { iPassTotalScore = v; }
-    virtual uint32_t getiPassIndex() const { return iPassIndex; }
+    uint32_t getiPassIndex() const override { return iPassIndex; }
     virtual void setiPassIndex(uint32_t v) { iPassIndex = v; }
     virtual bool getbIsTimePause() const { return bIsTimePause; }
     virtual void setbIsTimePause(bool v) { bIsTimePause = v; }
 
-    uint32_t getGameState() const { return iGameState; }
-    // Colours in play, 1 to 5 (the level record's, kept in range).
-    int getCandyTypeCount() const { return iCandyTypes; }
+    uint32_t getGameState() const override { return iGameState; }
+    // The level record's, kept in range.
+    int getCandyTypeCount() const override { return iCandyTypes; }
 
     // --- what the managers call ---------------------------------------------------------------
-    void changeScore();
-    void addScoreEffect();
-    engine::Vec2 getScoreBoardPosition() const;
-    engine::Vec2 getSkillStickPosition() const;
-    void excutePropertyTime();
+    void changeScore() override;
+    void addScoreEffect() override;
+    engine::Vec2 getScoreBoardPosition() const override;
+    engine::Vec2 getSkillStickPosition() const override;
+    void excutePropertyTime() override;
     float getTimeBarPercentage() const;
     void setTimeBarPercentage(float p);
 
@@ -182,4 +179,5 @@ protected:
     bool bSkillGift = false;
     engine::RefPtr<engine::EventListener> touchRecorder_;
     engine::RefPtr<engine::EventListener> contactListener_;
+    TiltFilter tilt_;
 };

@@ -4,18 +4,18 @@
 
 #include "engine/core/Ref.h"
 
-class LayerGame;
+class GameScene;
 
 class PropertyManager : public engine::Ref {
 public:
     static PropertyManager* getInstance();
     bool init() { return true; }
 
-    LayerGame* getLayer() const { return layer_; }
-    void setLayer(LayerGame* layer) { layer_ = layer; }
+    GameScene* getLayer() const { return layer_; }
+    void setLayer(GameScene* layer) { layer_ = layer; }
     // Items need nothing per tick.
     void update(float) {}
 
 private:
-    LayerGame* layer_ = nullptr;
+    GameScene* layer_ = nullptr;
 };

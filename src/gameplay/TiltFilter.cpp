@@ -7,18 +7,10 @@ constexpr float kKeep = 0.95f;
 constexpr float kTake = 0.05f;
 constexpr float kGravityPerG = 200.0f;
 
-float gFilteredX = 0;
-float gFilteredY = 0;
-
 }  // namespace
 
 engine::Vec2 TiltFilter::gravityForSample(double x, double y) {
-    gFilteredX = float(x) * kTake + gFilteredX * kKeep;
-    gFilteredY = float(y) * kTake + gFilteredY * kKeep;
-    return {gFilteredX * kGravityPerG, gFilteredY * kGravityPerG};
-}
-
-void TiltFilter::resetForTest() {
-    gFilteredX = 0;
-    gFilteredY = 0;
+    filteredX_ = float(x) * kTake + filteredX_ * kKeep;
+    filteredY_ = float(y) * kTake + filteredY_ * kKeep;
+    return {filteredX_ * kGravityPerG, filteredY_ * kGravityPerG};
 }

@@ -97,8 +97,7 @@ void GameBoard::onButton(Node* node, Touch*, Event*) {
 LayerGame* GameBoard::findGame() const {
     for (Node* n = getParent(); n; n = n->getParent()) {
         if (auto* game = dynamic_cast<LayerGame*>(n)) return game;
-        if (auto* game = dynamic_cast<LayerGame*>(n->getChildByTag(LayerGame::kTagInScene)))
-            return game;
+        if (LayerGame* game = LayerGame::inScene(n)) return game;
     }
     return nullptr;
 }

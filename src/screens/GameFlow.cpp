@@ -21,15 +21,9 @@ void open(EnumSceneType type, LayerGame* game) {
     SceneManager::getInstance()->changeLayer(type, parent, kBoardZ, kBoardTag, -1, {});
 }
 
-// The game on screen, or null (another screen, or a fade still running).
-LayerGame* runningGame() {
-    engine::Scene* scene = engine::Director::getInstance().getRunningScene();
-    return scene ? dynamic_cast<LayerGame*>(scene->getChildByTag(LayerGame::kTagInScene)) : nullptr;
-}
-
 void pauseRunningGame() {
     // pauseGame() acts in play only (and during the ready-go sign, as play begins).
-    if (LayerGame* game = runningGame()) game->pauseGame();
+    if (LayerGame* game = LayerGame::running()) game->pauseGame();
 }
 
 }  // namespace

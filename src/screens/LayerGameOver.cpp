@@ -139,9 +139,7 @@ void LayerGameOver::onEnterTransitionDidFinish() {
 
 void LayerGameOver::showSkillGift() {
     // The game beside this overlay knows whether its result earned a skill of each kind.
-    Node* parent = getParent();
-    auto* game =
-        parent ? dynamic_cast<LayerGame*>(parent->getChildByTag(LayerGame::kTagInScene)) : nullptr;
+    LayerGame* game = LayerGame::inScene(getParent());
     if (!game || !game->gaveSkillGift() || getChildByTag(kTagGift)) return;
     if (Sprite* gift = Sprite::create("images/pause/img_gift.png")) {
         const Size win = Director::getInstance().getWinSize();

@@ -72,9 +72,7 @@ protected:
         for (int i = 0; i < 600 && l->getGameState() != LayerGame::kStatePlaying; ++i) tick();
         return l;
     }
-    static LayerGame* layerOf(engine::Node* scene) {
-        return static_cast<LayerGame*>(scene->getChildByTag(LayerGame::kTagInScene));
-    }
+    static LayerGame* layerOf(engine::Node* scene) { return LayerGame::inScene(scene); }
 
     static void tick(int n = 1) {
         for (int i = 0; i < n; ++i) {

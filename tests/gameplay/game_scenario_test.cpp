@@ -12,7 +12,6 @@
 #include "engine/scene/TransitionFade.h"
 #include "gameplay/GameHarness.h"
 #include "gameplay/GameRules.h"
-#include "gameplay/TiltFilter.h"
 
 using engine::Vec2;
 using gamerules::kDropLineY;
@@ -23,10 +22,14 @@ constexpr float kFloorY = 162 + 45;  // a piece resting on the floor
 
 struct Snapshot {
     std::set<const Candy*> pieces;
+    // Held so that no piece made later can take the place of one popped since.
+    std::vector<engine::RefPtr<Candy>> alive;
     static Snapshot take() {
         Snapshot s;
-        for (const auto& c : CandyManager::getInstance()->getVectorCandys())
+        for (const auto& c : CandyManager::getInstance()->getVectorCandys()) {
             s.pieces.insert(c.get());
+            s.alive.push_back(c);
+        }
         return s;
     }
 };
@@ -538,7 +541,6 @@ TEST_F(GameScenario, ALevelWithoutTimeDoesNotOpenAndColoursStayInRange) {
 
 TEST_F(GameScenario, TiltSamplesSteerTheGravity) {
     LayerGame* layer = start(LayerGame::kModeEndless);
-    TiltFilter::resetForTest();
     EXPECT_EQ(layer->getPhyWorld()->getGravity(), (Vec2{0, -898}));
     director().queueAcceleration(0.5, -1.0, 0);
     tick();

@@ -112,10 +112,7 @@ protected:
             tick();
         return game;
     }
-    static LayerGame* gameIn(engine::Node* scene) {
-        return scene ? dynamic_cast<LayerGame*>(scene->getChildByTag(LayerGame::kTagInScene))
-                     : nullptr;
-    }
+    static LayerGame* gameIn(engine::Node* scene) { return LayerGame::inScene(scene); }
     // The overlays and boards open on the running scene, in drawing order.
     static std::vector<unsigned> overlays() {
         return SceneManager::overlayTypesIn(director().getRunningScene());

@@ -27,8 +27,7 @@ engine::Director& director() {
 }
 
 LayerGame* runningGame() {
-    engine::Node* scene = director().getRunningScene();
-    return scene ? dynamic_cast<LayerGame*>(scene->getChildByTag(LayerGame::kTagInScene)) : nullptr;
+    return LayerGame::running();
 }
 
 TEST(SimFlowTest, FromTheSplashThroughTheMenusToTheFirstLevel) {
