@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "engine/action/ScaleTo.h"
+#include "engine/action/Sequence.h"
 #include "engine/physics/PhysicsBody.h"
 #include "frame/FrameAnim.h"
 #include "gameplay/GameRules.h"
@@ -80,6 +82,14 @@ void Candy::changeType(int) {
     setiType(gamerules::kTypeHammer);
     setTexture(imageForType(gamerules::kTypeHammer));
     addLight();
+}
+
+void Candy::recolour(unsigned type) {
+    if (!gamerules::isCandyType(getiType()) || !gamerules::isCandyType(type)) return;
+    setiType(type);
+    setTexture(imageForType(type));
+    runAction(engine::Sequence::create(
+        {engine::ScaleTo::create(0.1f, 1.25f), engine::ScaleTo::create(0.1f, 1.0f)}));
 }
 
 void Candy::bomb() {

@@ -25,6 +25,9 @@ public:
     void addLight();
     // Turns the piece into a hammer item; the argument is not looked at.
     void changeType(int type);
+    // A candy takes another candy colour, with a short pulse so the eye catches it; items and
+    // other types are left as they are.
+    void recolour(unsigned type);
     // Pops the piece: marks it and takes it off the scene (and its body out of the world).
     void bomb();
 

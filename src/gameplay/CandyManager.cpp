@@ -25,6 +25,7 @@
 #include "gameplay/GameEffects.h"
 #include "gameplay/GameRules.h"
 #include "gameplay/GameScene.h"
+#include "gameplay/GameTexts.h"
 
 using namespace gamerules;
 
@@ -76,6 +77,8 @@ void CandyManager::setLayer(GameScene* layer) {
     bIsFinishReset = true;
     ++gameSerial_;
     labelsInFlight_ = 0;
+    ticksWithoutPop_ = 0;
+    missLockTicks_ = 0;
 }
 
 // --- pieces --------------------------------------------------------------------------------------
@@ -104,11 +107,15 @@ void CandyManager::addCandyOne() {
     if (r >= 4 && r <= 8) addProperty(at);
 }
 
+int CandyManager::coloursInPlay() const {
+    if (layer_ && layer_->getiGameMode() == GameScene::kModeLevel)
+        return layer_->getCandyTypeCount();
+    return int(kCandyLast) + 1;
+}
+
 Candy* CandyManager::addCandy(engine::Vec2 point) {
     if (!layer_) return nullptr;
-    int highest = kCandyLast;
-    if (layer_->getiGameMode() == GameScene::kModeLevel) highest = layer_->getCandyTypeCount() - 1;
-    return addCandyOfType(unsigned(GlobalFunc::getRand(0, highest)), point);
+    return addCandyOfType(unsigned(GlobalFunc::getRand(0, coloursInPlay() - 1)), point);
 }
 
 Candy* CandyManager::addProperty(engine::Vec2 point) {
@@ -170,7 +177,7 @@ void CandyManager::releaseLayer(GameScene* leaving) {
 // --- taps ----------------------------------------------------------------------------------------
 
 void CandyManager::onPressCandy(ActionSprite* sprite, engine::Touch*, engine::Event*) {
-    if (!layer_ || layer_->getGameState() != GameScene::kStatePlaying) return;
+    if (!layer_ || layer_->getGameState() != GameScene::kStatePlaying || tapsLocked()) return;
     auto* piece = dynamic_cast<Candy*>(sprite);
     // A piece popped earlier in this tick (by another touch of the same batch) is no longer ours.
     if (!piece || piece->getbIsBomb() || !holds(piece)) return;
@@ -207,14 +214,18 @@ void CandyManager::endItem(Candy* piece) {
     addEffectParticleBomb(int(type), at);
 }
 
-void CandyManager::dealWithEventCandyClicked(Candy* piece) {
+std::vector<PieceAt> CandyManager::piecesAt() const {
     std::vector<PieceAt> at;
     at.reserve(vectorCandys.size());
+    for (const auto& c : vectorCandys) at.push_back({c->getPosition(), c->getiType()});
+    return at;
+}
+
+void CandyManager::dealWithEventCandyClicked(Candy* piece) {
+    std::vector<PieceAt> at = piecesAt();
     std::size_t tapped = vectorCandys.size();
-    for (std::size_t i = 0; i < vectorCandys.size(); ++i) {
-        at.push_back({vectorCandys[i]->getPosition(), vectorCandys[i]->getiType()});
+    for (std::size_t i = 0; i < vectorCandys.size(); ++i)
         if (vectorCandys[i].get() == piece) tapped = i;
-    }
     vectorCandysGroup.clear();
     for (std::size_t i : findGroup(at, tapped)) pushCandyGroupToVector(vectorCandys[i].get());
     if (vectorCandysGroup.empty()) return;
@@ -257,6 +268,7 @@ void CandyManager::bombCandysGroup() {
 }
 
 void CandyManager::addMiss() {
+    missLockTicks_ = kMissLockTicks;
     playSound(kSoundMiss);
     if (!vectorCandysGroup.empty())
         showFloatingNotice("images/game/txt_miss.png", vectorCandysGroup.front()->getPosition(),
@@ -353,6 +365,34 @@ void CandyManager::update(float) {
 }
 
 void CandyManager::updatePass() {}
+
+void CandyManager::tickPlay() {
+    if (missLockTicks_ > 0) --missLockTicks_;
+    // While the bomb's refill is on its way the empty box is no jam.
+    if (!layer_ || !bIsFinishReset || anyPop(piecesAt())) {
+        ticksWithoutPop_ = 0;
+        return;
+    }
+    if (++ticksWithoutPop_ < kJamGraceTicks) return;
+    ticksWithoutPop_ = 0;
+    unjam();
+}
+
+void CandyManager::unjam() {
+    Unjam u = unjamBox(piecesAt(), coloursInPlay(),
+                       [](int a, int b) { return GlobalFunc::getRand(a, b); });
+    engine::Vec2 noticeAt;
+    if (u.freshDrops > 0) {
+        // Too few pieces touch to make a group of: a handful of one colour drops in together.
+        noticeAt = {float(GlobalFunc::getRand(kDropMinX, kDropMaxX)), kDropLineY};
+        for (int i = 0; i < u.freshDrops; ++i) addCandyOfType(u.colour, noticeAt);
+    } else {
+        noticeAt = vectorCandys[u.centre]->getPosition();
+        for (std::size_t k : u.repaint) vectorCandys[k]->recolour(u.colour);
+    }
+    DLog::d("box jammed, freed");
+    showFloatingText(gametexts::kNothingToPop, noticeAt, layer_);
+}
 
 void CandyManager::updateNoEnd() {
     if (--iCDTimeBorn > 0) return;

@@ -73,6 +73,11 @@ public:
     void releaseLayer(GameScene* leaving);
 
     void update(float dt);
+    // Every tick of play, the magic wand's freeze included: runs down the lock after a miss and
+    // frees a box that has held nothing to pop for kJamGraceTicks.
+    void tickPlay();
+    // Whether taps on pieces are refused just now (after a miss).
+    bool tapsLocked() const { return missLockTicks_ > 0; }
     void updatePass();
     void updateNoEnd();
 
@@ -111,6 +116,9 @@ public:
 
 private:
     void endItem(Candy* piece);
+    std::vector<gamerules::PieceAt> piecesAt() const;
+    int coloursInPlay() const;
+    void unjam();
     void credit(int points, uint32_t levelIndex);
     void saveBest();
     engine::RefPtr<engine::LabelAtlas> takeScoreLabel(int points);
@@ -141,4 +149,6 @@ private:
     // thirty new nodes and free thirty a second later.
     std::vector<engine::RefPtr<engine::LabelAtlas>> idleLabels_;
     int boxRoom_ = gamerules::kBoxRoom;
+    int ticksWithoutPop_ = 0;
+    int missLockTicks_ = 0;
 };

@@ -6,7 +6,9 @@
 #include "engine/action/Sequence.h"
 #include "engine/particle/ParticleExplosion.h"
 #include "engine/resource/TextureCache.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
+#include "gameplay/GameRules.h"
 
 namespace {
 
@@ -21,9 +23,18 @@ struct BurstRecipe {
 
 constexpr BurstRecipe kBurst;
 
-constexpr float kNoticeRise = 50;
 constexpr float kNoticeRiseSeconds = 0.2f;
 constexpr float kNoticeFadeSeconds = 0.2f;
+constexpr float kTextSize = 40;
+
+void floatUp(engine::Node* notice, engine::Vec2 position, engine::Node* parent) {
+    const engine::Size size = notice->getContentSize();
+    notice->setPosition(gamerules::noticePosition(position, size.width, size.height));
+    parent->addChild(notice, 0);
+    notice->runAction(engine::Sequence::create(
+        {engine::MoveBy::create(kNoticeRiseSeconds, {0, gamerules::kNoticeRise}),
+         engine::FadeOut::create(kNoticeFadeSeconds), engine::RemoveSelf::create()}));
+}
 
 }  // namespace
 
@@ -66,11 +77,11 @@ void showStarParticleEffect(int color, engine::Vec2 position, const std::string&
 
 void showFloatingNotice(const std::string& image, engine::Vec2 position, engine::Node* parent) {
     if (!parent) return;
-    engine::Sprite* notice = engine::Sprite::create(image);
-    if (!notice) return;
-    notice->setPosition(position);
-    parent->addChild(notice, 0);
-    notice->runAction(engine::Sequence::create(
-        {engine::MoveBy::create(kNoticeRiseSeconds, {0, kNoticeRise}),
-         engine::FadeOut::create(kNoticeFadeSeconds), engine::RemoveSelf::create()}));
+    if (engine::Sprite* notice = engine::Sprite::create(image)) floatUp(notice, position, parent);
+}
+
+void showFloatingText(const std::string& text, engine::Vec2 position, engine::Node* parent) {
+    if (!parent) return;
+    if (engine::Label* notice = engine::Label::createWithSystemFont(text, "Arial", kTextSize))
+        floatUp(notice, position, parent);
 }

@@ -23,5 +23,8 @@ engine::ParticleExplosion* createStarParticleEffect(int color, const std::string
 void showStarParticleEffect(int color, engine::Vec2 position, const std::string& image,
                             engine::Node* parent);
 
-// The picture at `image` rises 50 units in 0.2 s, fades out in 0.2 s, and is gone.
+// The picture at `image` rises 50 units in 0.2 s, fades out in 0.2 s, and is gone. The notice is
+// moved in as far as it takes to stay whole inside the design space.
 void showFloatingNotice(const std::string& image, engine::Vec2 position, engine::Node* parent);
+// The same with a line of text.
+void showFloatingText(const std::string& text, engine::Vec2 position, engine::Node* parent);

@@ -61,6 +61,57 @@ std::vector<std::size_t> findGroup(const std::vector<PieceAt>& pieces, std::size
     return group;
 }
 
+bool anyPop(const std::vector<PieceAt>& pieces) {
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        if (isItemType(pieces[i].type)) return true;
+        if (!isCandyType(pieces[i].type)) continue;
+        int same = 0;
+        for (std::size_t k = 0; k < pieces.size(); ++k)
+            if (k != i && pieces[k].type == pieces[i].type &&
+                centresTouch(pieces[k].pos, pieces[i].pos, kTouchDistance) && ++same == 2)
+                return true;
+    }
+    return false;
+}
+
+std::vector<Crowded> crowdedCandies(const std::vector<PieceAt>& pieces) {
+    std::vector<Crowded> out;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        if (!isCandyType(pieces[i].type)) continue;
+        Crowded c{i, {}};
+        for (std::size_t k = 0; k < pieces.size(); ++k)
+            if (k != i && isCandyType(pieces[k].type) &&
+                centresTouch(pieces[k].pos, pieces[i].pos, kTouchDistance))
+                c.near.push_back(k);
+        if (c.near.size() >= 2) out.push_back(std::move(c));
+    }
+    return out;
+}
+
+Unjam unjamAround(const std::vector<PieceAt>& pieces, const Crowded& at) {
+    Unjam u;
+    u.centre = at.centre;
+    u.colour = pieces[at.centre].type;
+    // A neighbour of the centre's colour already counts; only the others change.
+    int needed = kSmallestGroup - 1;
+    for (std::size_t k : at.near)
+        if (pieces[k].type == u.colour) --needed;
+    for (std::size_t k : at.near)
+        if (needed > 0 && pieces[k].type != u.colour) {
+            u.repaint.push_back(k);
+            --needed;
+        }
+    return u;
+}
+
+engine::Vec2 noticePosition(engine::Vec2 wanted, float width, float height) {
+    auto inside = [](float v, float lo, float hi) {
+        return lo > hi ? (lo + hi) / 2 : std::clamp(v, lo, hi);
+    };
+    return {inside(wanted.x, width / 2, engine::kDesignWidth - width / 2),
+            inside(wanted.y, height / 2, engine::kDesignHeight - kNoticeRise - height / 2)};
+}
+
 int piecesToDrop(int popped, int inBox, int room) {
     return std::clamp(room - inBox, 0, popped + 1);
 }

@@ -75,6 +75,44 @@ bool centresTouch(engine::Vec2 a, engine::Vec2 b, float reach);
 // never more than the box has room for (`inBox` counts what is left after the pop).
 int piecesToDrop(int popped, int inBox, int room = kBoxRoom);
 
+// --- a jammed box and a missed tap ---------------------------------------------------------------
+
+// Whether some tap can pop or use something: an item lies in the box, or a candy has two pieces of
+// its own colour within kTouchDistance (every group of three has such a member).
+bool anyPop(const std::vector<PieceAt>& pieces);
+
+// A box with nothing to pop for this long is jammed (half a second: pieces still falling in get
+// their chance to meet).
+inline constexpr int kJamGraceTicks = 30;
+
+// What frees a jammed box. Either pieces change colour: `repaint` (indices into the pieces) take
+// `colour`, which makes a group of three around pieces[centre]; or, when no candy has two
+// neighbours, `freshDrops` candies of `colour` drop in together at the top.
+struct Unjam {
+    std::size_t centre = 0;
+    std::vector<std::size_t> repaint;
+    unsigned colour = 0;
+    int freshDrops = 0;
+};
+inline constexpr int kUnjamFreshDrops = kSmallestGroup;
+
+// `rand(a, b)` is the game's seeded draw (both bounds included); one draw is made. `colours` is the
+// number of candy colours in play (1 to 5).
+template <class Rand>
+Unjam unjamBox(const std::vector<PieceAt>& pieces, int colours, Rand&& rand);
+
+// After a tap that pops nothing, taps on pieces are refused for this long (half a second): a
+// careful player hardly notices, a masher loses most of his taps.
+inline constexpr int kMissLockTicks = 30;
+
+// --- notices -------------------------------------------------------------------------------------
+
+// How far a floating notice rises before it fades.
+inline constexpr float kNoticeRise = 50.0f;
+// Where a notice of this size shown at `wanted` goes so that all of it, risen, stays inside the
+// 720 x 1280 design space (centred when it is wider or taller than the space).
+engine::Vec2 noticePosition(engine::Vec2 wanted, float width, float height);
+
 // --- a level's result ----------------------------------------------------------------------------
 
 // 0 for a lost level; else 1, 2 or 3 stars. The thresholds are compared in single precision, as
@@ -108,5 +146,26 @@ struct LevelSetup {
 // Checks what a level record gives before a scene is built on it. `present` is false when the
 // table has no record for the index.
 LevelSetup checkLevel(bool present, int index, int pTime, int pScoreAim, int pCandyType);
+
+// The candies with two candies (of any colour) within kTouchDistance, each with those neighbours in
+// list order; what unjamBox draws from.
+struct Crowded {
+    std::size_t centre;
+    std::vector<std::size_t> near;
+};
+std::vector<Crowded> crowdedCandies(const std::vector<PieceAt>& pieces);
+Unjam unjamAround(const std::vector<PieceAt>& pieces, const Crowded& at);
+
+template <class Rand>
+Unjam unjamBox(const std::vector<PieceAt>& pieces, int colours, Rand&& rand) {
+    std::vector<Crowded> crowded = crowdedCandies(pieces);
+    if (crowded.empty()) {
+        Unjam u;
+        u.freshDrops = kUnjamFreshDrops;
+        u.colour = unsigned(rand(0, colours - 1));
+        return u;
+    }
+    return unjamAround(pieces, crowded[std::size_t(rand(0, int(crowded.size()) - 1))]);
+}
 
 }  // namespace gamerules

@@ -215,10 +215,6 @@ void LayerGame::callBackReadyGo() {
     removeChildByTag(kTagReadyGo, true);
     if (iGameState != kStateReadyGo) return;
     setiGameState(kStatePlaying);
-    if (bPauseRequested) {
-        bPauseRequested = false;
-        pauseGame();
-    }
 }
 
 // --- every tick ------------------------------------------------------------------------------
@@ -231,6 +227,7 @@ void LayerGame::update(float dt) {
             break;
         case kStatePlaying:
             updateManagerCandy(dt);
+            if (candyManager) candyManager->tickPlay();
             updateScore();
             updateTimeBar();
             updateSkillCount(dt);
@@ -308,11 +305,9 @@ void LayerGame::decideResult() {
 }
 
 void LayerGame::pauseGame() {
-    if (iGameState == kStateReadyGo) {
-        bPauseRequested = true;
-        return;
-    }
-    if (iGameState != kStatePlaying) return;
+    if (iGameState != kStatePlaying && iGameState != kStateReadyGo) return;
+    // The ready-go sign stops where it stands with the rest of the layer and goes on after.
+    iStateBeforePause = iGameState;
     setiGameState(kStatePaused);
     pauseRecursive();
     if (phyWorld) phyWorld->setPaused(true);
@@ -323,7 +318,7 @@ void LayerGame::resumeGame() {
     if (iGameState != kStatePaused) return;
     resumeRecursive();
     if (phyWorld) phyWorld->setPaused(false);
-    setiGameState(kStatePlaying);
+    setiGameState(iStateBeforePause);
 }
 
 void LayerGame::onGamePause(engine::Node*, engine::Touch*, engine::Event*) {

@@ -25,6 +25,7 @@ struct Acceleration;
 struct InfoPass;
 class CandyManager;
 class PropertyManager;
+class ImageButton;
 
 class LayerGame : public GameScene {
 public:
@@ -93,10 +94,10 @@ public:
 
     // --- play ---------------------------------------------------------------------------------
     void gameOver();
-    // Pauses from the playing state only; asked during the ready-go sign it takes effect as play
-    // begins. Freezes the bar, the spawning, every action and timer of the layer and the physics.
+    // Pauses from the playing state and during the ready-go sign, at once. Freezes the bar, the
+    // spawning, every action and timer of the layer and the physics.
     void pauseGame();
-    // Back to play from the paused state only.
+    // Back to the state paused from (play, or the ready-go sign), from the paused state only.
     void resumeGame();
     void onGamePause(engine::Node* button, engine::Touch* touch, engine::Event* event);
 
@@ -135,6 +136,8 @@ protected:
     void initTimeBar();
     void initBtnSkill();
     bool skillsOpen() const;
+    // A tap on a skill with nothing left: a click and a shake of the button.
+    void refuseSkill(engine::Node* button);
     void initManager();
     void initAllCandy();
     void addEffectReadyGo();
@@ -160,6 +163,8 @@ protected:
     engine::LabelAtlas* labelCountBomb = nullptr;
     engine::LabelAtlas* labelCountMagic = nullptr;
     engine::LabelAtlas* labelCountStick = nullptr;
+    // Bomb, magic wand, hammer; drawn grey while their count is 0.
+    ImageButton* skillButtons_[3] = {};
     uint32_t iGameMode = 0;
     uint32_t iGameState = kStateSettingUp;
     uint32_t iTimeLimit = 0;
@@ -171,7 +176,7 @@ protected:
     bool bIsTimePause = false;
 
     int iCandyTypes = 5;
-    bool bPauseRequested = false;
+    uint32_t iStateBeforePause = kStatePlaying;
     bool bResultPending = false;
     bool bResultDecided = false;
     bool bLevelWon = false;

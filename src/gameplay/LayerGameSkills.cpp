@@ -18,6 +18,12 @@
 
 using namespace layergame;
 
+namespace {
+
+constexpr engine::Color3B kSpentTint{110, 110, 110};
+
+}  // namespace
+
 void LayerGame::initBtnSkill() {
     addSprite(this, "images/game/frame_down.png", {W / 2 - 150, 10}, 1000, {0.5f, 0});
     // The buttons and counters ripple together: the bar draws them through a grid.
@@ -31,21 +37,26 @@ void LayerGame::initBtnSkill() {
         float countX;
         engine::LabelAtlas** label;
         uint32_t count;
+        ImageButton** button;
     };
     GameManager* profile = GameManager::getInstance();
     const Skill skills[] = {
         {"images/game/img_bomb.png", "images/game/img_bomb_s.png", W / 2 - 280,
-         &LayerGame::onSkillBomb, W / 2 - 260, &labelCountBomb, profile->getiCountBomb()},
+         &LayerGame::onSkillBomb, W / 2 - 260, &labelCountBomb, profile->getiCountBomb(),
+         &skillButtons_[0]},
         {"images/game/img_magic.png", "images/game/img_magic_s.png", W / 2 - 150,
-         &LayerGame::onSkillMagic, W / 2 - 130, &labelCountMagic, profile->getiCountMagic()},
+         &LayerGame::onSkillMagic, W / 2 - 130, &labelCountMagic, profile->getiCountMagic(),
+         &skillButtons_[1]},
         {"images/game/img_stick.png", "images/game/img_stick_s.png", W / 2 - 25,
-         &LayerGame::onSkillStick, W / 2 - 5, &labelCountStick, profile->getiCountStick()},
+         &LayerGame::onSkillStick, W / 2 - 5, &labelCountStick, profile->getiCountStick(),
+         &skillButtons_[2]},
     };
     for (const Skill& k : skills) {
         if (ImageButton* b = ImageButton::create(k.normal, k.pressed, nullptr)) {
             b->setPosition({k.x, 90});
             b->addTouchEventListener(k.handler, this);
             bar->addChild(b);
+            *k.button = b;
         }
     }
     for (const Skill& k : skills) {
@@ -57,6 +68,7 @@ void LayerGame::initBtnSkill() {
         bar->addChild(l);
         *k.label = l;
     }
+    updateSkillCount(0);
     bar->runAction(engine::RepeatForever::create(engine::LiquidRipple::create(5, {10, 10}, 3, 3)));
     bar->setPosition({0, -150});
     addChild(bar, 1100);
@@ -69,11 +81,19 @@ bool LayerGame::skillsOpen() const {
     return iGameState == kStatePlaying && candyManager != nullptr;
 }
 
-void LayerGame::onSkillBomb(engine::Node*, engine::Touch*, engine::Event*) {
+void LayerGame::refuseSkill(engine::Node* button) {
+    AudioManager::getInstance()->playSound(kSoundClick, false);
+    if (!button || button->getNumberOfRunningActions() > 0) return;
+    button->runAction(engine::Sequence::create({engine::MoveBy::create(0.05f, {12, 0}),
+                                                engine::MoveBy::create(0.1f, {-24, 0}),
+                                                engine::MoveBy::create(0.05f, {12, 0})}));
+}
+
+void LayerGame::onSkillBomb(engine::Node* button, engine::Touch*, engine::Event*) {
     if (!skillsOpen() || !candyManager->getbIsFinishReset()) return;
     GameManager* profile = GameManager::getInstance();
     if (profile->getCountBomb() == 0) {
-        AudioManager::getInstance()->playSound(kSoundClick, false);
+        refuseSkill(button);
         return;
     }
     profile->subCountBomb();
@@ -81,11 +101,11 @@ void LayerGame::onSkillBomb(engine::Node*, engine::Touch*, engine::Event*) {
     AudioManager::getInstance()->playSound(kSoundBombOrHammer, false);
 }
 
-void LayerGame::onSkillMagic(engine::Node*, engine::Touch*, engine::Event*) {
+void LayerGame::onSkillMagic(engine::Node* button, engine::Touch*, engine::Event*) {
     if (!skillsOpen() || bIsTimePause) return;
     GameManager* profile = GameManager::getInstance();
     if (profile->getCountMagic() == 0) {
-        AudioManager::getInstance()->playSound(kSoundClick, false);
+        refuseSkill(button);
         return;
     }
     profile->subCountMagic();
@@ -93,11 +113,11 @@ void LayerGame::onSkillMagic(engine::Node*, engine::Touch*, engine::Event*) {
     AudioManager::getInstance()->playSound(kSoundMagic, false);
 }
 
-void LayerGame::onSkillStick(engine::Node*, engine::Touch*, engine::Event*) {
+void LayerGame::onSkillStick(engine::Node* button, engine::Touch*, engine::Event*) {
     if (!skillsOpen()) return;
     GameManager* profile = GameManager::getInstance();
     if (profile->getCountStick() == 0) {
-        AudioManager::getInstance()->playSound(kSoundClick, false);
+        refuseSkill(button);
         return;
     }
     profile->subCountStick();
@@ -129,7 +149,15 @@ engine::Vec2 LayerGame::getSkillStickPosition() const {
 
 void LayerGame::updateSkillCount(float) {
     GameManager* profile = GameManager::getInstance();
-    if (labelCountBomb) labelCountBomb->setString(num(profile->getiCountBomb()));
-    if (labelCountMagic) labelCountMagic->setString(num(profile->getiCountMagic()));
-    if (labelCountStick) labelCountStick->setString(num(profile->getiCountStick()));
+    const uint32_t counts[] = {profile->getiCountBomb(), profile->getiCountMagic(),
+                               profile->getiCountStick()};
+    engine::LabelAtlas* labels[] = {labelCountBomb, labelCountMagic, labelCountStick};
+    for (std::size_t i = 0; i < 3; ++i) {
+        if (labels[i]) labels[i]->setString(num(counts[i]));
+        if (!skillButtons_[i]) continue;
+        const engine::Color3B tint = counts[i] == 0 ? kSpentTint : engine::Color3B{255, 255, 255};
+        for (engine::Sprite* s :
+             {skillButtons_[i]->getSpriteNormal(), skillButtons_[i]->getSpriteSelected()})
+            if (s) s->setColor(tint);
+    }
 }

@@ -26,6 +26,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/store/KeyValueStore.h"
 #include "frame/SceneManager.h"
+#include "gameplay/GameRules.h"
+#include "gameplay/GameScene.h"
 #include "gameplay/GameView.h"
 #include "host/sim/InputScript.h"
 #include "host/sim/JsonWriter.h"
@@ -223,8 +225,14 @@ int64_t SimRunner::runFrames(int64_t n) {
 }
 
 void SimRunner::sampleCounts() {
-    if (auto view = GameView::ofRunningScene())
+    if (auto view = GameView::ofRunningScene()) {
         peakPieces_ = std::max(peakPieces_, view->pieces.size());
+        std::vector<gamerules::PieceAt> pieces;
+        for (const GameView::Piece& p : view->pieces) pieces.push_back({{p.x, p.y}, p.type});
+        bool stuck = view->state == GameScene::kStatePlaying && !gamerules::anyPop(pieces);
+        noPopFrames_ = stuck ? noPopFrames_ + 1 : 0;
+        longestNoPop_ = std::max(longestNoPop_, noPopFrames_);
+    }
     if (engine::Scene* running = engine::Director::getInstance().getRunningScene())
         peakParticles_ = std::max(peakParticles_, particlesUnder(running));
 }
@@ -347,9 +355,10 @@ std::string SimRunner::statsText() const {
     double maxMs = ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end());
     std::snprintf(buf, sizeof buf,
                   "frames %lld, ticks %zu\ntick cpu ms: median %.3f, p99 %.3f, max %.3f\n"
-                  "peak pieces %zu, peak particles %d\n",
+                  "peak pieces %zu, peak particles %d\n"
+                  "longest stretch of play with nothing to pop: %d frames\n",
                   static_cast<long long>(frame()), ms.size(), percentile(ms, 0.5),
-                  percentile(ms, 0.99), maxMs, peakPieces_, peakParticles_);
+                  percentile(ms, 0.99), maxMs, peakPieces_, peakParticles_, longestNoPop_);
     return buf;
 }
 

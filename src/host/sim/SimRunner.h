@@ -100,6 +100,9 @@ private:
     std::vector<AudioPlay> audioPlays_;
     std::size_t peakPieces_ = 0;
     int peakParticles_ = 0;
+    // Frames of play in a row in which no tap could pop anything, and the most seen.
+    int noPopFrames_ = 0;
+    int longestNoPop_ = 0;
     int64_t lastInputFrame_ = 0;
     std::vector<std::string> writeFailures_;
 };
