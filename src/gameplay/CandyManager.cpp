@@ -79,6 +79,7 @@ void CandyManager::setLayer(GameScene* layer) {
     labelsInFlight_ = 0;
     ticksWithoutPop_ = 0;
     missLockTicks_ = 0;
+    hammersInFlight_ = 0;
 }
 
 // --- pieces --------------------------------------------------------------------------------------
@@ -369,7 +370,7 @@ void CandyManager::updatePass() {}
 void CandyManager::tickPlay() {
     if (missLockTicks_ > 0) --missLockTicks_;
     // While the bomb's refill is on its way the empty box is no jam.
-    if (!layer_ || !bIsFinishReset || anyPop(piecesAt())) {
+    if (!layer_ || !bIsFinishReset || hammersInFlight_ > 0 || anyPop(piecesAt())) {
         ticksWithoutPop_ = 0;
         return;
     }
@@ -510,13 +511,15 @@ void CandyManager::flyStickToCandy(Candy* piece) {
     layer_->addChild(icon, kLabelZ);
     engine::RefPtr<Candy> target(piece);
     uint64_t serial = gameSerial_;
+    ++hammersInFlight_;
     icon->runAction(
         engine::Sequence::create({engine::JumpTo::create(0.5f, piece->getPosition(), 50, 1),
                                   engine::CallFunc::create([this, target, serial] {
                                       // A target popped, swept by the bomb or left behind by its
                                       // game is not touched.
-                                      if (serial == gameSerial_ && holds(target.get()))
-                                          target->changeType(kTypeHammer);
+                                      if (serial != gameSerial_) return;
+                                      --hammersInFlight_;
+                                      if (holds(target.get())) target->changeType(kTypeHammer);
                                   }),
                                   engine::RemoveSelf::create()}));
 }

@@ -150,5 +150,7 @@ private:
     std::vector<engine::RefPtr<engine::LabelAtlas>> idleLabels_;
     int boxRoom_ = gamerules::kBoxRoom;
     int ticksWithoutPop_ = 0;
+    // Hammer icons of the skill on their way: a box they will land on is not jammed.
+    int hammersInFlight_ = 0;
     int missLockTicks_ = 0;
 };

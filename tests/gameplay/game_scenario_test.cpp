@@ -7,11 +7,13 @@
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/resource/TextureCache.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/LabelAtlas.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TransitionFade.h"
 #include "gameplay/GameHarness.h"
 #include "gameplay/GameRules.h"
+#include "gameplay/GameTexts.h"
 
 using engine::Vec2;
 using gamerules::kDropLineY;
@@ -356,10 +358,13 @@ TEST_F(GameScenario, PauseAndResumeOnlyFromTheirStates) {
     LayerGame* layer = layerOf(scene);
     while (layer->getGameState() != LayerGame::kStateReadyGo) tick();
     layer->pauseGame();
-    EXPECT_EQ(layer->getGameState(), uint32_t(LayerGame::kStateReadyGo));
+    EXPECT_EQ(layer->getGameState(), uint32_t(LayerGame::kStatePaused))
+        << "at once, during the sign";
     tick(66);
-    EXPECT_EQ(layer->getGameState(), uint32_t(LayerGame::kStatePaused)) << "asked during the sign";
+    EXPECT_EQ(layer->getGameState(), uint32_t(LayerGame::kStatePaused));
     layer->resumeGame();
+    EXPECT_EQ(layer->getGameState(), uint32_t(LayerGame::kStateReadyGo)) << "back to the sign";
+    for (int i = 0; i < 120 && layer->getGameState() == LayerGame::kStateReadyGo; ++i) tick();
     EXPECT_EQ(layer->getGameState(), uint32_t(LayerGame::kStatePlaying));
     layer->resumeGame();
     EXPECT_EQ(layer->getGameState(), uint32_t(LayerGame::kStatePlaying));
@@ -546,4 +551,104 @@ TEST_F(GameScenario, TiltSamplesSteerTheGravity) {
     tick();
     EXPECT_NEAR(layer->getPhyWorld()->getGravity().x, 5.0f, 1e-4);
     EXPECT_NEAR(layer->getPhyWorld()->getGravity().y, -10.0f, 1e-4);
+}
+
+// --- a jammed box and a missed tap ---------------------------------------------------------------
+
+namespace {
+
+std::vector<gamerules::PieceAt> boxNow() {
+    std::vector<gamerules::PieceAt> p;
+    for (const auto& c : CandyManager::getInstance()->getVectorCandys())
+        p.push_back({c->getPosition(), c->getiType()});
+    return p;
+}
+
+bool showsNothingToPop(LayerGame* layer) {
+    for (const auto& c : layer->getChildren())
+        if (auto* l = dynamic_cast<engine::Label*>(c.get());
+            l && l->getString() == gametexts::kNothingToPop)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+TEST_F(GameScenario, AJammedBoxSaysSoAndOffersAPopWithinASecond) {
+    for (uint32_t mode : {uint32_t(LayerGame::kModeLevel), uint32_t(LayerGame::kModeEndless)}) {
+        SCOPED_TRACE(mode == LayerGame::kModeLevel ? "level" : "endless");
+        SetUp();
+        LayerGame* layer = start(mode, 0);
+        ASSERT_NE(layer, nullptr);
+        manager()->setiCDTimeBorn(100000);
+        clearBox();
+        // Seven candies in a row, the colours taking turns: each touches two of the other colour.
+        for (int i = 0; i < 7; ++i) put(unsigned(i % 2), {90.0f + 90 * i, kFloorY});
+        ASSERT_FALSE(gamerules::anyPop(boxNow()));
+        int ticks = 0;
+        while (!gamerules::anyPop(boxNow()) && ticks < 60) {
+            tick();
+            ++ticks;
+        }
+        EXPECT_TRUE(gamerules::anyPop(boxNow())) << "within a second";
+        EXPECT_TRUE(showsNothingToPop(layer));
+        EXPECT_EQ(manager()->sizeOfVectorCandys(), 7) << "two pieces change colour, none is added";
+        // The box settles and the group that appeared pops.
+        tick(5);
+        audio()->clear();
+        std::vector<gamerules::PieceAt> now = boxNow();
+        std::size_t centre = 0;
+        for (std::size_t i = 0; i < now.size(); ++i)
+            if (gamerules::findGroup(now, i).size() >= 3) centre = i;
+        const int groupSize = int(gamerules::findGroup(now, centre).size());
+        EXPECT_GE(groupSize, 3);
+        tap(manager()->getVectorCandys()[centre]->getPosition());
+        EXPECT_EQ(countEffect(16), groupSize);
+        TearDown();
+    }
+}
+
+TEST_F(GameScenario, AMissLocksTapsOnPiecesForHalfASecond) {
+    LayerGame* layer = start(LayerGame::kModeLevel, 0);
+    ASSERT_NE(layer, nullptr);
+    clearBox();
+    for (int i = 0; i < 3; ++i) put(1, {100.0f + 90 * i, kFloorY});
+    Candy* lone = put(2, {600, kFloorY});
+    tick(30);
+    audio()->clear();
+    const Vec2 group = manager()->getVectorCandys()[1]->getPosition();
+
+    tap(lone->getPosition());
+    EXPECT_EQ(countEffect(8), 1) << "the miss, with its notice";
+    EXPECT_TRUE(manager()->tapsLocked());
+    tap(group);
+    EXPECT_EQ(countEffect(16), 0) << "refused while the lock lasts";
+    int ticks = 2;
+    while (manager()->tapsLocked() && ticks < 100) {
+        tick();
+        ++ticks;
+    }
+    EXPECT_NEAR(ticks, gamerules::kMissLockTicks, 1) << "half a second";
+    tap(group);
+    EXPECT_EQ(countEffect(16), 3);
+}
+
+TEST_F(GameScenario, TheMissNoticeStaysInsideTheScreenAtTheRightWall) {
+    LayerGame* layer = start(LayerGame::kModeLevel, 0);
+    ASSERT_NE(layer, nullptr);
+    clearBox();
+    Candy* lone = put(2, {engine::kDesignWidth - 46, kFloorY});
+    tick(30);
+    tap(lone->getPosition());
+    engine::Texture* miss =
+        engine::TextureCache::getInstance().addImage("images/game/txt_miss.png");
+    const engine::Sprite* notice = nullptr;
+    for (const auto& c : layer->getChildren())
+        if (auto* s = dynamic_cast<engine::Sprite*>(c.get()); s && s->getTexture() == miss)
+            notice = s;
+    ASSERT_NE(notice, nullptr);
+    const float w = notice->getContentSize().width;
+    EXPECT_GT(w, 2 * 46.0f) << "wide enough to have stood out";
+    EXPECT_LE(notice->getPosition().x + w / 2, engine::kDesignWidth);
+    EXPECT_GE(notice->getPosition().x - w / 2, 0.0f);
 }

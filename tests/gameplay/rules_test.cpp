@@ -1,6 +1,7 @@
 // The rules of play that need no scene: group search, results, the time bar, level records.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "gameplay/GameRules.h"
@@ -203,4 +204,129 @@ TEST(BoxRoom, DropsOnlyWhatFits) {
         {3, 33, 4}, {7, 40, 8}, {5, kBoxRoom - 3, 3}, {5, kBoxRoom, 0}, {5, kBoxRoom + 4, 0},
     };
     for (const Case& c : cases) EXPECT_EQ(piecesToDrop(c.popped, c.inBox), c.drop);
+}
+
+// --- a jammed box --------------------------------------------------------------------------------
+
+namespace {
+
+// A row on the floor, 90 apart, of the given types.
+std::vector<PieceAt> row(std::initializer_list<unsigned> types) {
+    std::vector<PieceAt> p;
+    float x = 100;
+    for (unsigned t : types) {
+        p.push_back({{x, 200}, t});
+        x += 90;
+    }
+    return p;
+}
+
+// Whether a tap on some candy of the box pops a group.
+bool someGroupPops(const std::vector<PieceAt>& p) {
+    for (std::size_t i = 0; i < p.size(); ++i)
+        if (isCandyType(p[i].type) && findGroup(p, i).size() >= std::size_t(kSmallestGroup))
+            return true;
+    return false;
+}
+
+}  // namespace
+
+TEST(JammedBox, AnyPopSeesAGroupOfThreeOrAnItem) {
+    struct Case {
+        const char* what;
+        std::vector<PieceAt> pieces;
+        bool pops;
+    };
+    std::vector<PieceAt> apart = row({1, 1, 1});
+    apart[2].pos.x += 1;  // 91 from its neighbour: still touches
+    std::vector<PieceAt> broken = row({1, 1, 1});
+    broken[2].pos.x += 3;  // 93: the chain breaks
+    const Case cases[] = {
+        {"empty box", {}, false},
+        {"alternating colours", row({0, 1, 0, 1, 0, 1}), false},
+        {"pairs only", row({0, 0, 1, 1, 2, 2}), false},
+        {"a chain of three", row({0, 1, 1, 1, 0}), true},
+        {"three touching at 91", apart, true},
+        {"three with a gap of 93", broken, false},
+        {"an item alone", row({kTypeGoldCoin}), true},
+        {"a time item among pairs", row({0, 0, kTypeTime, 1, 1}), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(anyPop(c.pieces), c.pops);
+        if (std::any_of(c.pieces.begin(), c.pieces.end(),
+                        [](const PieceAt& p) { return isItemType(p.type); }))
+            continue;
+        EXPECT_EQ(someGroupPops(c.pieces), c.pops) << "agrees with the group search";
+    }
+}
+
+TEST(JammedBox, UnjamMakesAGroupWithOneDrawAndChangesAsLittleAsItMust) {
+    struct Case {
+        const char* what;
+        std::vector<PieceAt> pieces;
+        int draw;  // what the game's draw answers
+        std::size_t centre;
+        std::size_t repainted;
+    };
+    const Case cases[] = {
+        // Crowded candies are those with two neighbours: indices 1 to 4 of six in a row.
+        {"alternating, first crowded candy", row({0, 1, 0, 1, 0, 1}), 0, 1, 2},
+        {"alternating, last crowded candy", row({0, 1, 0, 1, 0, 1}), 3, 4, 2},
+        {"a pair needs one more", row({2, 2, 3, 4}), 0, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int draws = 0;
+        Unjam u = unjamBox(c.pieces, 5, [&](int a, int b) {
+            ++draws;
+            EXPECT_LE(a, c.draw);
+            EXPECT_GE(b, c.draw);
+            return c.draw;
+        });
+        EXPECT_EQ(draws, 1);
+        EXPECT_EQ(u.freshDrops, 0);
+        EXPECT_EQ(u.centre, c.centre);
+        EXPECT_EQ(u.colour, c.pieces[c.centre].type);
+        EXPECT_EQ(u.repaint.size(), c.repainted);
+        std::vector<PieceAt> after = c.pieces;
+        for (std::size_t k : u.repaint) after[k].type = u.colour;
+        EXPECT_TRUE(anyPop(after));
+        EXPECT_GE(findGroup(after, u.centre).size(), std::size_t(kSmallestGroup));
+    }
+}
+
+TEST(JammedBox, APieceWithoutTwoNeighboursGetsFreshCandiesOfADrawnColour) {
+    for (const std::vector<PieceAt>& sparse :
+         {std::vector<PieceAt>{}, std::vector<PieceAt>{{{100, 200}, 0}, {{400, 200}, 1}}}) {
+        Unjam u = unjamBox(sparse, 3, [](int a, int b) {
+            EXPECT_EQ(a, 0);
+            EXPECT_EQ(b, 2) << "only the colours in play";
+            return 2;
+        });
+        EXPECT_EQ(u.freshDrops, kSmallestGroup);
+        EXPECT_EQ(u.colour, 2u);
+        EXPECT_TRUE(u.repaint.empty());
+    }
+}
+
+TEST(Notices, StayWholeInsideTheScreenWhenRisen) {
+    struct Case {
+        Vec2 wanted;
+        float w, h;
+        Vec2 placed;
+    };
+    const Case cases[] = {
+        {{360, 600}, 200, 60, {360, 600}},    // well inside: as asked
+        {{700, 600}, 200, 60, {620, 600}},    // by the right wall
+        {{5, 600}, 200, 60, {100, 600}},      // by the left wall
+        {{360, 1270}, 200, 60, {360, 1200}},  // at the top: room for the rise
+        {{360, 0}, 200, 60, {360, 30}},       // at the bottom
+        {{100, 600}, 900, 60, {360, 600}},    // wider than the screen: centred
+    };
+    for (const Case& c : cases) {
+        Vec2 p = noticePosition(c.wanted, c.w, c.h);
+        EXPECT_FLOAT_EQ(p.x, c.placed.x);
+        EXPECT_FLOAT_EQ(p.y, c.placed.y);
+    }
 }

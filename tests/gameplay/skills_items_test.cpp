@@ -4,6 +4,7 @@
 #include "engine/resource/TextureCache.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TransitionFade.h"
+#include "frame/ImageButton.h"
 #include "gameplay/GameHarness.h"
 #include "gameplay/GameRules.h"
 
@@ -25,6 +26,14 @@ int spritesShowing(engine::Node* layer, const std::string& file) {
         n += s && !dynamic_cast<Candy*>(s) && s->getTexture() == t;
     }
     return n;
+}
+
+ImageButton* buttonAt(LayerGame* layer, Vec2 at) {
+    for (const auto& bar : layer->getChildren())
+        for (const auto& c : bar->getChildren())
+            if (auto* b = dynamic_cast<ImageButton*>(c.get()); b && b->getPosition() == at)
+                return b;
+    return nullptr;
 }
 
 }  // namespace
@@ -81,6 +90,55 @@ TEST_F(SkillsItems, ASkillWithNoCountClicksAndCostsNothing) {
     EXPECT_EQ(countEffect(3), 3);
     EXPECT_EQ(manager()->sizeOfVectorCandys(), 36);
     EXPECT_FALSE(layer->getbIsTimePause());
+}
+
+TEST_F(SkillsItems, ASpentSkillIsDrawnGreyAndShakesAtATap) {
+    struct Case {
+        const char* skill;
+        Vec2 at;
+        void (GameManager::*setCount)(uint32_t);
+    };
+    const Case cases[] = {
+        {"bomb", kBombButton, &GameManager::setiCountBomb},
+        {"magic wand", kMagicButton, &GameManager::setiCountMagic},
+        {"hammer", kStickButton, &GameManager::setiCountStick},
+    };
+    const engine::Color3B white{255, 255, 255};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.skill);
+        SetUp();
+        GameManager* profile = GameManager::getInstance();
+        profile->setiCountBomb(1);
+        profile->setiCountMagic(1);
+        profile->setiCountStick(1);
+        (profile->*c.setCount)(0);
+        LayerGame* layer = play();
+        for (const Case& other : cases) {
+            ImageButton* b = buttonAt(layer, other.at);
+            ASSERT_NE(b, nullptr);
+            EXPECT_EQ(b->getSpriteNormal()->getColor() == white, other.at != c.at) << other.skill;
+        }
+        ImageButton* spent = buttonAt(layer, c.at);
+        audio()->clear();
+        tap(c.at);
+        EXPECT_EQ(countEffect(3), 1);
+        EXPECT_GT(spent->getNumberOfRunningActions(), 0) << "the refusal shakes the button";
+        tick(30);
+        EXPECT_EQ(spent->getPosition(), c.at) << "and it comes back to its place";
+        EXPECT_EQ(manager()->sizeOfVectorCandys(), 36);
+        TearDown();
+    }
+}
+
+TEST_F(SkillsItems, TheLastBombSpentTurnsItsButtonGrey) {
+    GameManager::getInstance()->setiCountBomb(1);
+    LayerGame* layer = play();
+    ImageButton* bomb = buttonAt(layer, kBombButton);
+    ASSERT_NE(bomb, nullptr);
+    EXPECT_EQ(bomb->getSpriteNormal()->getColor(), (engine::Color3B{255, 255, 255}));
+    tap(kBombButton);
+    tick();
+    EXPECT_NE(bomb->getSpriteNormal()->getColor(), (engine::Color3B{255, 255, 255}));
 }
 
 TEST_F(SkillsItems, TheWandHoldsTheBarThreeAndAHalfSecondsAndRefusesASecond) {

@@ -254,16 +254,25 @@ TEST_F(GameFlowTest, BackKeyInPlayPausesAndOnTheBoardContinues) {
     }
 }
 
-TEST_F(GameFlowTest, BackKeyDuringTheReadyGoSignPausesAsPlayBegins) {
+TEST_F(GameFlowTest, BackKeyDuringTheReadyGoSignPausesAtOnceAndTheSignGoesOnAfter) {
     GameManager::getInstance()->setiGameMode(LayerGame::kModeLevel);
     GameManager::getInstance()->setiPassIndex(0);
     LayerGame* game = gameIn(open(en_GameScene));
     ASSERT_NE(game, nullptr);
     ASSERT_EQ(game->getGameState(), unsigned(LayerGame::kStateReadyGo));
     backKey();
-    for (int i = 0; i < 120 && overlays().empty(); ++i) tick();
-    EXPECT_EQ(overlays(), std::vector<unsigned>{en_PauseBoard});
     EXPECT_EQ(game->getGameState(), unsigned(LayerGame::kStatePaused));
+    tick();
+    EXPECT_EQ(overlays(), std::vector<unsigned>{en_PauseBoard});
+    // The sign waits with the game: a long pause does not let play begin behind the board.
+    tick(180);
+    EXPECT_EQ(game->getGameState(), unsigned(LayerGame::kStatePaused));
+    EXPECT_NE(game->getChildByTag(LayerGame::kTagReadyGo), nullptr);
+    tap(kPauseContinue);
+    EXPECT_TRUE(overlays().empty());
+    EXPECT_EQ(game->getGameState(), unsigned(LayerGame::kStateReadyGo));
+    for (int i = 0; i < 120 && game->getGameState() == LayerGame::kStateReadyGo; ++i) tick();
+    EXPECT_EQ(game->getGameState(), unsigned(LayerGame::kStatePlaying));
 }
 
 // A player who comes back finds the game paused, not running.
