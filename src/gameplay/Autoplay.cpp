@@ -61,6 +61,7 @@ std::optional<std::size_t> AutoplayBot::greedyPick(const std::vector<PieceAt>& p
             best = i;
         }
     }
+    if (bestSize < std::size_t(gamerules::kSmallestGroup)) return std::nullopt;
     return best;
 }
 

@@ -39,7 +39,8 @@ public:
     std::optional<engine::Vec2> tapFor(LayerGame* layer);
 
     // The greedy choice over the pieces: the first item in the list other than a time item, else
-    // a candy of the largest group (the first such in list order). Null when there is neither.
+    // a candy of the largest group (the first such in list order). Null when there is neither, or
+    // when the largest group is too small to pop: a careful player waits rather than miss.
     static std::optional<std::size_t> greedyPick(const std::vector<gamerules::PieceAt>& pieces);
 
     // The game scene's layer of the running scene, or null.
