@@ -2,9 +2,12 @@
 // run left alone overflows and ends.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <regex>
 #include <string>
 
+#include "gameplay/Autoplay.h"
+#include "gameplay/GameRules.h"
 #include "host/sim/SimRunner.h"
 #include "support/TestEnv.h"
 
@@ -56,4 +59,25 @@ TEST(SimAutoplay, AnEndlessRunLeftAloneOverflowsAndEnds) {
     EXPECT_EQ(jsonInt(dump, "state"), 5);
     EXPECT_TRUE(std::regex_search(dump, std::regex("\"overlays\": \\[\\s*32\\s*\\]")))
         << "the end-of-run board";
+}
+
+TEST(GreedyPick, WaitsRatherThanTapAGroupTooSmallToPop) {
+    using gamerules::PieceAt;
+    struct Case {
+        const char* what;
+        std::vector<PieceAt> pieces;
+        std::optional<std::size_t> pick;
+    };
+    const Case cases[] = {
+        {"pairs only", {{{100, 200}, 0}, {{190, 200}, 0}, {{280, 200}, 1}, {{370, 200}, 1}}, {}},
+        {"a chain of three after a pair",
+         {{{100, 200}, 0}, {{190, 200}, 0}, {{400, 200}, 2}, {{490, 200}, 2}, {{580, 200}, 2}},
+         2},
+        {"an item among pairs", {{{100, 200}, 0}, {{190, 200}, 0}, {{400, 200}, 7}}, 2},
+        {"an empty box", {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(AutoplayBot::greedyPick(c.pieces), c.pick);
+    }
 }
