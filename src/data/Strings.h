@@ -41,6 +41,7 @@ inline constexpr Row kRows[] = {
     {"hud.best", {"最高", "Best"}},
     {"notice.miss", {"失误!", "Miss!"}},
     {"notice.time", {"加时!", "+Time!"}},
+    {"notice.nothing_to_pop", {"没有可消除的糖果", "Nothing to pop"}},
 
     // Board captions and titles.
     {"board.score", {"本关得分", "Score"}},

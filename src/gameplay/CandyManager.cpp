@@ -6,6 +6,7 @@
 #include "audio/AudioManager.h"
 #include "audio/SoundIds.h"
 #include "data/GameManager.h"
+#include "data/Language.h"
 #include "data/SavedKeys.h"
 #include "engine/Director.h"
 #include "engine/action/CallFunc.h"
@@ -25,7 +26,6 @@
 #include "gameplay/GameEffects.h"
 #include "gameplay/GameRules.h"
 #include "gameplay/GameScene.h"
-#include "gameplay/GameTexts.h"
 
 using namespace gamerules;
 
@@ -392,7 +392,7 @@ void CandyManager::unjam() {
         for (std::size_t k : u.repaint) vectorCandys[k]->recolour(u.colour);
     }
     DLog::d("box jammed, freed");
-    showFloatingText(gametexts::kNothingToPop, noticeAt, layer_);
+    showFloatingText(Language::text(kNothingToPopKey), noticeAt, layer_);
 }
 
 void CandyManager::updateNoEnd() {

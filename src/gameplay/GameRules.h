@@ -84,6 +84,8 @@ bool anyPop(const std::vector<PieceAt>& pieces);
 // A box with nothing to pop for this long is jammed (half a second: pieces still falling in get
 // their chance to meet).
 inline constexpr int kJamGraceTicks = 30;
+// What the box says as it frees itself (a row of the string table).
+inline constexpr const char* kNothingToPopKey = "notice.nothing_to_pop";
 
 // What frees a jammed box. Either pieces change colour: `repaint` (indices into the pieces) take
 // `colour`, which makes a group of three around pieces[centre]; or, when no candy has two

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <set>
 
+#include "data/Language.h"
 #include "engine/core/Log.h"
 #include "engine/particle/ParticleSystem.h"
 #include "engine/physics/PhysicsBody.h"
@@ -13,7 +14,6 @@
 #include "engine/scene/TransitionFade.h"
 #include "gameplay/GameHarness.h"
 #include "gameplay/GameRules.h"
-#include "gameplay/GameTexts.h"
 
 using engine::Vec2;
 using gamerules::kDropLineY;
@@ -567,7 +567,7 @@ std::vector<gamerules::PieceAt> boxNow() {
 bool showsNothingToPop(LayerGame* layer) {
     for (const auto& c : layer->getChildren())
         if (auto* l = dynamic_cast<engine::Label*>(c.get());
-            l && l->getString() == gametexts::kNothingToPop)
+            l && l->getString() == Language::text(gamerules::kNothingToPopKey))
             return true;
     return false;
 }
