@@ -15,12 +15,14 @@ std::optional<AutoplayBot::Kind> AutoplayBot::kindFromName(const std::string& na
     return std::nullopt;
 }
 
-AutoplayBot::AutoplayBot(Kind kind, uint64_t seed) : kind_(kind), rng_(seed) {}
+AutoplayBot::AutoplayBot(Kind kind, int tapEvery, uint64_t seed)
+    : kind_(kind), tapEvery_(tapEvery < 1 ? 1 : tapEvery), rng_(seed) {}
 
 void AutoplayBot::registerBots() {
     for (const char* name : {"greedy", "random"}) {
         Kind kind = *kindFromName(name);
-        engine::Autoplay::registerBot(name, [kind] { return std::make_unique<AutoplayBot>(kind); });
+        engine::Autoplay::registerBot(
+            name, [kind](int tapEvery) { return std::make_unique<AutoplayBot>(kind, tapEvery); });
     }
 }
 
@@ -67,9 +69,10 @@ std::optional<std::size_t> AutoplayBot::greedyPick(const std::vector<PieceAt>& p
 
 std::optional<engine::Vec2> AutoplayBot::tapFor(LayerGame* layer) {
     if (!layer || layer->getGameState() != LayerGame::kStatePlaying) return std::nullopt;
-    if (playingFrames_++ % kTapEvery != 0) return std::nullopt;
+    if (playingFrames_++ % tapEvery_ != 0) return std::nullopt;
     if (kind_ == Kind::Random) {
-        std::uniform_real_distribution<float> x(0, engine::kDesignWidth), y(162, 1138);
+        std::uniform_real_distribution<float> x(0, engine::kDesignWidth),
+            y(kRandomBottom, kRandomTop);
         float px = x(rng_);
         return engine::Vec2{px, y(rng_)};
     }

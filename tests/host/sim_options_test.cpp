@@ -67,6 +67,14 @@ TEST(SimOptions, Refusals) {
         {"--start", "level:99999999999"},
         {"--start", "Menu"},
         {"--autoplay", "smart"},
+        {"--autoplay", "smart:10"},
+        {"--autoplay", "greedy:"},
+        {"--autoplay", "greedy:0"},
+        {"--autoplay", "random:-5"},
+        {"--autoplay", "random:2.5"},
+        {"--autoplay", "random:3601"},
+        {"--autoplay", "greedy:10:20"},
+        {"--autoplay", ":10"},
         {"--screenshot", "60"},
         {"--screenshot", "0:a.png"},
         {"--screenshot", "x:a.png"},
@@ -92,6 +100,25 @@ TEST(SimOptions, Refusals) {
         EXPECT_FALSE(r.ok()) << joined;
         EXPECT_FALSE(r.error.empty()) << joined;
     }
+}
+
+TEST(SimOptions, BotsTakeAPace) {
+    struct Case {
+        const char* arg;
+        const char* bot;
+        int every;
+    };
+    const Case cases[] = {
+        {"greedy", "greedy", 20},    {"random", "random", 20},  {"greedy:45", "greedy", 45},
+        {"random:10", "random", 10}, {"random:1", "random", 1}, {"greedy:3600", "greedy", 3600},
+    };
+    for (const Case& c : cases) {
+        auto r = parseSimOptions({"--autoplay", c.arg});
+        ASSERT_TRUE(r.ok()) << c.arg << ": " << r.error;
+        EXPECT_EQ(r.options.autoplay, c.bot) << c.arg;
+        EXPECT_EQ(r.options.autoplayEvery, c.every) << c.arg;
+    }
+    EXPECT_EQ(parseSimOptions(std::vector<std::string>{}).options.autoplayEvery, 20);
 }
 
 TEST(SimOptions, MessageNamesTheCulprit) {

@@ -16,9 +16,9 @@ void Autoplay::registerBot(const std::string& name, Factory factory) {
     registry()[name] = std::move(factory);
 }
 
-std::unique_ptr<Autoplay> Autoplay::create(const std::string& name) {
+std::unique_ptr<Autoplay> Autoplay::create(const std::string& name, int tapEvery) {
     auto it = registry().find(name);
-    return it == registry().end() || !it->second ? nullptr : it->second();
+    return it == registry().end() || !it->second ? nullptr : it->second(tapEvery);
 }
 
 std::vector<std::string> Autoplay::registeredNames() {

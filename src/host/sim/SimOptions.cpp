@@ -48,8 +48,17 @@ std::string parseStart(SimOptions& o, const std::string& v) {
 }
 
 std::string parseAutoplay(SimOptions& o, const std::string& v) {
-    if (v != "greedy" && v != "random") return "--autoplay takes greedy or random, not '" + v + "'";
-    o.autoplay = v;
+    const std::size_t colon = v.find(':');
+    const std::string name = v.substr(0, colon);
+    int64_t every = engine::Autoplay::kDefaultTapEvery;
+    const bool paceOk =
+        colon == std::string::npos || (parseInt64(std::string_view(v).substr(colon + 1), every) &&
+                                       every >= 1 && every <= SimOptions::kMaxTapEvery);
+    if ((name != "greedy" && name != "random") || !paceOk)
+        return "--autoplay takes greedy or random, optionally :EVERY (frames between taps, 1 to " +
+               std::to_string(SimOptions::kMaxTapEvery) + "), not '" + v + "'";
+    o.autoplay = name;
+    o.autoplayEvery = int(every);
     return "";
 }
 
@@ -169,7 +178,7 @@ SimOptionsResult parseSimOptions(int argc, const char* const* argv) {
 const char* simUsage() {
     return "usage: candybox-sim [--profile DIR] [--seed N] [--start menu|level:I|endless] "
            "[--frames N]\n"
-           "                    [--input FILE] [--autoplay greedy|random] [--dump FILE]\n"
+           "                    [--input FILE] [--autoplay greedy|random[:EVERY]] [--dump FILE]\n"
            "                    [--screenshot FRAME:PATH]... [--stats] [--lang zh|en]\n"
            "--lang sets the system's language (default: from LC_ALL, LC_MESSAGES, LANG); a "
            "language\n"
@@ -177,6 +186,21 @@ const char* simUsage() {
            "Runs the game without a window. Without --frames it runs up to the last frame that "
            "the\n"
            "input file or a screenshot names (at least one frame), or until the game ends.\n"
+           "--autoplay lets a bot play once a game is in play: greedy taps the biggest group, "
+           "random\n"
+           "taps anywhere over the box; EVERY is the frames from one tap to the next (default "
+           "20).\n"
+           "The input file holds one event a line, FRAME first (frames count from 1, '#' starts "
+           "a\n"
+           "comment):\n"
+           "  F down X Y | F move X Y | F up X Y   one touch, design units (720 x 1280, y up)\n"
+           "  F back                               the back key (the same as F key Escape)\n"
+           "  F key NAME                           a key by its SDL name: Left, Right, Up, Down,\n"
+           "                                       PageUp, PageDown, Return, Space, Escape\n"
+           "  F wheel DY                           the mouse wheel, DY > 0 away from the player\n"
+           "  F background | F foreground          the app leaves the screen or comes back\n"
+           "  F tilt X Y Z                         one accelerometer sample in g\n"
+           "  F dump PATH                          a dump after that frame\n"
            "For start-up figures, --first-frame-fd FD writes one byte to FD once frame 1 is "
            "drawn.\n";
 }

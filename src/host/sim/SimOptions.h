@@ -1,7 +1,7 @@
 // Headless runner: the candybox-sim command line.
 //
 //   candybox-sim [--profile DIR] [--seed N] [--start menu|level:I|endless] [--frames N]
-//                [--input FILE] [--autoplay greedy|random] [--dump FILE]
+//                [--input FILE] [--autoplay greedy|random[:EVERY]] [--dump FILE]
 //                [--screenshot FRAME:PATH]... [--stats] [--lang zh|en]
 #pragma once
 
@@ -11,11 +11,14 @@
 #include <vector>
 
 #include "data/Strings.h"
+#include "engine/platform/Autoplay.h"
 
 namespace host {
 
 struct SimOptions {
     enum class Start { Menu, Level, Endless };
+    // The slowest pace a bot may be given: a minute between taps.
+    static constexpr int kMaxTapEvery = 3600;
 
     struct Screenshot {
         int64_t frame = 0;
@@ -28,7 +31,8 @@ struct SimOptions {
     int levelIndex = 0;             // with Start::Level
     std::optional<int64_t> frames;  // none = up to the last frame anything asks for
     std::string inputFile;
-    std::string autoplay;  // "" = none, else "greedy" or "random"
+    std::string autoplay;                                    // "" = none, else "greedy" or "random"
+    int autoplayEvery = engine::Autoplay::kDefaultTapEvery;  // frames from one tap to the next
     std::string dumpFile;
     std::vector<Screenshot> screenshots;
     bool stats = false;

@@ -185,7 +185,7 @@ bool SimRunner::startRun() {
         }
     }
     if (!options_.autoplay.empty()) {
-        bot_ = engine::Autoplay::create(options_.autoplay);
+        bot_ = engine::Autoplay::create(options_.autoplay, options_.autoplayEvery);
         if (!bot_) {
             error_ = "--autoplay " + options_.autoplay + ": this build has no such bot yet";
             return false;
