@@ -187,8 +187,7 @@ void Director::queueTouch(QueuedInput::Kind kind, int id, Vec2 location) {
         // One move per touch per tick: a later move of the same touch replaces the earlier one,
         // unless the touch began or ended in between.
         for (auto it = input_.rbegin(); it != input_.rend(); ++it) {
-            if (it->kind == QueuedInput::Kind::Acceleration || it->kind == QueuedInput::Kind::Back)
-                continue;
+            if (!it->isTouch()) continue;
             if (it->id != id) continue;
             if (it->kind == QueuedInput::Kind::Moved) {
                 it->location = location;
@@ -226,9 +225,18 @@ void Director::queueAcceleration(double x, double y, double z) {
     input_.push_back(in);
 }
 
-void Director::queueKeyBack() {
+void Director::queueKey(KeyCode key) {
     QueuedInput in;
-    in.kind = QueuedInput::Kind::Back;
+    in.kind = QueuedInput::Kind::Key;
+    in.key = key;
+    input_.push_back(in);
+}
+
+void Director::queueMouseScroll(float x, float y) {
+    QueuedInput in;
+    in.kind = QueuedInput::Kind::Scroll;
+    in.ax = x;
+    in.ay = y;
     input_.push_back(in);
 }
 
@@ -248,12 +256,18 @@ void Director::dispatchInput() {
                     dispatcher_->dispatchEvent(&ev);
                 }
                 break;
-            case QueuedInput::Kind::Back:
+            case QueuedInput::Kind::Key:
                 if (!ignore) {
-                    EventKeyboard pressed(KeyCode::Back, true);
+                    EventKeyboard pressed(in.key, true);
                     dispatcher_->dispatchEvent(&pressed);
-                    EventKeyboard released(KeyCode::Back, false);
+                    EventKeyboard released(in.key, false);
                     dispatcher_->dispatchEvent(&released);
+                }
+                break;
+            case QueuedInput::Kind::Scroll:
+                if (!ignore) {
+                    EventMouse wheel(float(in.ax), float(in.ay));
+                    dispatcher_->dispatchEvent(&wheel);
                 }
                 break;
             default:

@@ -15,6 +15,7 @@
 #include "engine/action/ActionManager.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/event/EventKeyboard.h"
 
 namespace engine {
 
@@ -74,7 +75,11 @@ public:
     void queueTouchEnded(int id, Vec2 location);
     void queueTouchCancelled(int id, Vec2 location);
     void queueAcceleration(double x, double y, double z);
-    void queueKeyBack();
+    // A key pressed and let go; listeners hear both within the tick.
+    void queueKey(KeyCode key);
+    void queueKeyBack() { queueKey(KeyCode::Back); }
+    // Wheel steps, y above zero away from the player.
+    void queueMouseScroll(float x, float y);
 
     Scheduler* getScheduler() { return &scheduler_; }
     ActionManager* getActionManager() { return &actions_; }
@@ -94,9 +99,11 @@ private:
     Director();
 
     struct QueuedInput {
-        enum class Kind { Began, Moved, Ended, Cancelled, Acceleration, Back };
+        enum class Kind { Began, Moved, Ended, Cancelled, Acceleration, Key, Scroll };
         Kind kind = Kind::Began;
+        bool isTouch() const { return kind < Kind::Acceleration; }
         int id = 0;
+        KeyCode key = KeyCode::None;
         Vec2 location;
         double ax = 0, ay = 0, az = 0;
     };

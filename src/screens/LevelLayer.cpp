@@ -1,6 +1,6 @@
 #include "screens/LevelLayer.h"
 
-#include <cmath>
+#include <algorithm>
 
 #include "engine/Director.h"
 #include "engine/action/Actions.h"
@@ -46,42 +46,57 @@ void LevelLayer::goToCurrNode() {
     runAction(slide);
 }
 
+void LevelLayer::turnTo(int page) {
+    if (iCountNode < 1) return;
+    page = std::clamp(page, 0, iCountNode - 1);
+    moveCurrentPageMark(float(page - iCurrNode) * pageMarkWidth());
+    iCurrNode = page;
+    goToCurrNode();
+}
+
 bool LevelLayer::onTouchBegan(Touch* touch, Event*) {
     posTouchBegin = touch->getLocation();
     posTouchLast = posTouchBegin;
+    dragging_ = false;
     return true;
 }
 
 void LevelLayer::onTouchMoved(Touch* touch, Event*) {
     const Vec2 p = touch->getLocation();
-    const float d = p.x - posTouchLast.x;
-    if (std::fabs(d) >= kMinStep) setPosition(getPosition().x + d, getPosition().y);
+    float d = 0;
+    if (dragging_) {
+        d = p.x - posTouchLast.x;
+    } else if (p.distance(posTouchBegin) >= kSwipeDistance) {
+        // The drag takes the layer from wherever a slide had got it, and catches up with the
+        // finger at once.
+        dragging_ = true;
+        stopActionByTag(kTagSlide);
+        d = p.x - posTouchBegin.x;
+    }
+    setPosition(getPosition().x + d, getPosition().y);
     posTouchLast = p;
 }
 
-void LevelLayer::onTouchEnded(Touch* touch, Event*) {
+void LevelLayer::onTouchEnded(Touch* touch, Event* event) {
+    // The end point counts as the stroke's last move: a touch may jump there.
+    onTouchMoved(touch, event);
     posTouchEnd = touch->getLocation();
-    const float dist = posTouchEnd.distance(posTouchBegin);
-    const float m1 = pageMarkWidth();
-    if (dist < kMinStep) return;
+    if (!dragging_) return;
+    dragging_ = false;
 
+    const float m1 = pageMarkWidth();
     const int offset = static_cast<int>(getPosition().x + iCurrNode * sizeWin.width);
-    if (offset > m1) {
-        if (iCurrNode > 0) {
-            --iCurrNode;
-            moveCurrentPageMark(-m1);
-        }
-    } else if (offset < -m1) {
-        if (iCurrNode < iCountNode - 1) {
-            ++iCurrNode;
-            moveCurrentPageMark(m1);
-        }
-    }
-    goToCurrNode();
+    if (offset > m1)
+        turnTo(iCurrNode - 1);
+    else if (offset < -m1)
+        turnTo(iCurrNode + 1);
+    else
+        goToCurrNode();
 }
 
 void LevelLayer::onTouchCancelled(Touch*, Event*) {
     // The stroke never finished: put the page back rather than leave it half dragged.
+    dragging_ = false;
     goToCurrNode();
 }
 

@@ -8,9 +8,11 @@ class Event;
 class Touch;
 }  // namespace engine
 
-// Follows quick sideways strokes only: a move step shorter than kMinStep is dropped, not summed.
-// At the end of a stroke it flips to the neighbouring page when the layer was dragged further than
-// the width of the current-page mark, and slides to the page it settled on.
+// A touch becomes a drag once it is kSwipeDistance from where it began, wherever it began (on a
+// card too: the cards give such a touch up) and however slowly it got there; from then on the
+// pages follow the finger sideways. At the end of a drag it flips to the neighbouring page when
+// the layer was dragged further than the width of the current-page mark, and slides to the page
+// it settled on. Keys, the wheel and the page marks turn pages through turnTo.
 class LevelLayer : public engine::Layer {
 public:
     static LevelLayer* create();
@@ -19,6 +21,8 @@ public:
     // Places the page to the right of the pages added before; null is skipped.
     void addNode(engine::Node* node);
     void goToCurrNode();
+    // Slides to that page (kept within the pages there are) and moves the current-page mark.
+    void turnTo(int page);
 
     bool onTouchBegan(engine::Touch* touch, engine::Event* event);
     void onTouchMoved(engine::Touch* touch, engine::Event* event);
@@ -28,7 +32,7 @@ public:
     int getCountNode() const { return iCountNode; }
     int getCurrNode() const { return iCurrNode; }
 
-    static constexpr float kMinStep = 20;
+    static constexpr float kSwipeDistance = 20;
     static constexpr float kSlideSeconds = 0.4f;
     static constexpr int kTagSlide = 0x51de;
 
@@ -37,6 +41,7 @@ private:
     float pageMarkWidth() const;
     void moveCurrentPageMark(float dx);
 
+    bool dragging_ = false;
     int iCountNode = 0;
     int iCurrNode = 0;
     engine::Vec2 posTouchBegin;

@@ -3,6 +3,7 @@
 #include "engine/Director.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventKeyboard.h"
+#include "engine/event/EventMouse.h"
 #include "engine/particle/ParticleBatchNode.h"
 #include "engine/particle/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
@@ -54,6 +55,7 @@ bool LevelScene::init() {
     initPageMarks();
     initSnow();
     initKeyboard();
+    initWheel();
     return true;
 }
 
@@ -63,8 +65,11 @@ void LevelScene::initPageMarks() {
     const float x0 = (win.width - 3 * m2) / 2;
     const float y = win.height / 9;
     for (int i = 0; i < 3; ++i) {
-        if (Sprite* mark = Sprite::create("images/game/page_mark2.png")) {
+        if (ImageButton* mark =
+                ImageButton::create("images/game/page_mark2.png", "images/game/page_mark2.png")) {
             mark->setPosition(x0 + i * m2, y);
+            mark->setTag(i);
+            mark->addTouchEventListener(&LevelScene::onPageMark, this);
             addChild(mark, 0);
         }
     }
@@ -89,10 +94,40 @@ void LevelScene::initSnow() {
 void LevelScene::initKeyboard() {
     auto* listener = EventListenerKeyboard::create();
     listener->onKeyReleased = [this](KeyCode key, Event* event) {
-        if (key == KeyCode::Back) onGameBack(nullptr, nullptr, event);
+        const int page = levelLayer->getCurrNode();
+        switch (key) {
+            case KeyCode::Back:
+                onGameBack(nullptr, nullptr, event);
+                break;
+            case KeyCode::Left:
+            case KeyCode::PageUp:
+                levelLayer->turnTo(page - 1);
+                break;
+            case KeyCode::Right:
+            case KeyCode::PageDown:
+                levelLayer->turnTo(page + 1);
+                break;
+            default:
+                break;
+        }
     };
     Director::getInstance().getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
                                                                                          this);
+}
+
+void LevelScene::initWheel() {
+    auto* listener = EventListenerMouse::create();
+    listener->onMouseScroll = [this](EventMouse* wheel) {
+        // Scrolling down (or to the right) reads on, as down a page of text.
+        const float step = wheel->getScrollY() != 0 ? -wheel->getScrollY() : wheel->getScrollX();
+        if (step != 0) levelLayer->turnTo(levelLayer->getCurrNode() + (step > 0 ? 1 : -1));
+    };
+    Director::getInstance().getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
+                                                                                         this);
+}
+
+void LevelScene::onPageMark(Node* node, Touch*, Event*) {
+    if (node) levelLayer->turnTo(node->getTag());
 }
 
 void LevelScene::onGameBack(Node*, Touch*, Event*) {

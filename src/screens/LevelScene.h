@@ -1,4 +1,5 @@
-// Screens: the level selection, three swiped pages of fifteen level cards under falling snow.
+// Screens: the level selection, three swiped pages of fifteen level cards under falling snow. The
+// pages also turn with the arrow keys, Page Up/Down, the mouse wheel and a click on a page mark.
 #pragma once
 
 #include "engine/scene/Scene.h"
@@ -19,6 +20,8 @@ public:
     bool init() override;
 
     void onGameBack(engine::Node* node, engine::Touch* touch, engine::Event* event);
+    // A page mark's click: the mark's tag is its page.
+    void onPageMark(engine::Node* node, engine::Touch* touch, engine::Event* event);
 
     LevelLayer* getLevelLayer() const { return levelLayer; }
 
@@ -31,6 +34,7 @@ private:
     void initPageMarks();
     void initSnow();
     void initKeyboard();
+    void initWheel();
 
     static LevelScene* instance;
     LevelLayer* levelLayer = nullptr;  // a child of the scene

@@ -17,6 +17,7 @@
 #include "frame/GlobalFunc.h"
 #include "frame/SceneManager.h"
 #include "screens/LayerHowToPlay.h"
+#include "screens/LevelLayer.h"
 #include "screens/PictureSize.h"
 
 using namespace engine;
@@ -105,6 +106,9 @@ bool LevelSelectPage::initLevelPage(const std::string& background, int page) {
     }
     Menu* menu = Menu::createWithArray(items);
     if (!menu) return false;
+    // The cards cover most of the page: a drag that begins on one must still turn it.
+    menu->setSwallowTouches(false);
+    menu->setClickTravel(LevelLayer::kSwipeDistance);
     menu->setPosition(0, 0);
     addChild(menu, -1);
     return true;

@@ -42,6 +42,36 @@ TEST(InputScript, EveryEventForm) {
     EXPECT_EQ(r.events[7].path, "out/d 1.json");
 }
 
+TEST(InputScript, KeysByTheirNamesAndWheelSteps) {
+    using engine::KeyCode;
+    struct Case {
+        const char* line;
+        Kind kind;
+        KeyCode key;
+        float wheel;
+    };
+    const Case cases[] = {
+        {"1 key Left", Kind::Key, KeyCode::Left, 0},
+        {"1 key right", Kind::Key, KeyCode::Right, 0},
+        {"1 key PageUp", Kind::Key, KeyCode::PageUp, 0},
+        {"1 key PAGEDOWN  # shouting", Kind::Key, KeyCode::PageDown, 0},
+        {"1 key Return", Kind::Key, KeyCode::Enter, 0},
+        {"1 key Space", Kind::Key, KeyCode::Space, 0},
+        {"1 key Escape", Kind::Key, KeyCode::Back, 0},
+        {"1 key Up", Kind::Key, KeyCode::Up, 0},
+        {"1 wheel -1", Kind::Wheel, KeyCode::None, -1},
+        {"1 wheel 2.5", Kind::Wheel, KeyCode::None, 2.5f},
+    };
+    for (const Case& c : cases) {
+        auto r = parseInputScript(c.line);
+        ASSERT_TRUE(r.ok()) << c.line << ": " << r.error;
+        ASSERT_EQ(r.events.size(), 1u) << c.line;
+        EXPECT_EQ(r.events[0].kind, c.kind) << c.line;
+        EXPECT_EQ(r.events[0].key, c.key) << c.line;
+        EXPECT_FLOAT_EQ(r.events[0].wheel, c.wheel) << c.line;
+    }
+}
+
 TEST(InputScript, SortedByFrameKeepingFileOrderWithinAFrame) {
     auto r = parseInputScript("5 up 1 1\n3 down 1 1\n5 down 2 2\n4 move 1 1\n");
     ASSERT_TRUE(r.ok()) << r.error;
@@ -85,6 +115,13 @@ TEST(InputScript, MalformedLinesNamed) {
         {"1 tilt 1 2\n", 1},
         {"1 tilt 1 2 5000\n", 1},
         {"1 back now\n", 1},
+        {"1 key\n", 1},
+        {"1 key F13\n", 1},
+        {"1 key Left Right\n", 1},
+        {"1 wheel\n", 1},
+        {"1 wheel up\n", 1},
+        {"1 wheel 1 2\n", 1},
+        {"1 wheel 5000\n", 1},
         {"1 dump\n", 1},
         {"1 dump   # only a comment\n", 1},
         {"1 DOWN 1 2\n", 1},

@@ -1,6 +1,7 @@
 // The level selection: the swipe rules of the scroller, the cards with their locks and stars, and
 // the way back.
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/scene/LabelAtlas.h"
 #include "engine/scene/MenuItem.h"
 #include "engine/scene/Sprite.h"
+#include "frame/ImageButton.h"
 #include "screens/LevelLayer.h"
 #include "screens/LevelScene.h"
 #include "screens/LevelSelectPage.h"
@@ -81,15 +83,16 @@ TEST_F(LevelSelectTest, StrokesFlipOrStayByTheSwipeRules) {
         {"quick swipe right on page 1 flips back", 1, steps(100, 40, 10), 0, 0},
         {"swipe right on page 0 slides back", 0, steps(100, 40, 10), 0, 0},
         {"swipe left on page 2 slides back", 2, steps(600, -40, 10), 2, -2 * w},
-        {"slow drag never moves the layer, slides back to where it was", 0, steps(600, -10, 40), 0,
-         0},
+        {"a slow drag that goes far turns the page", 0, steps(600, -10, 40), 1, -w},
+        {"a slow drag that stays short slides back", 0, steps(400, -5, 12), 0, 0},
         {"a drag of exactly the mark's width stays", 0, {400, 400 - m1()}, 0, 0},
         {"one point more flips", 0, {400, 399 - m1()}, 1, -w},
-        {"moved then ends within 20 of its start: left where it was",
+        {"moved then ends within 20 of its start: slides back to its page",
          0,
          {400, 440, 480, 450, 410},
          0,
-         10},
+         0},
+        {"a jump to the end with no move between flips", 0, {600, 300}, 1, -w},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -109,6 +112,95 @@ TEST_F(LevelSelectTest, StrokesFlipOrStayByTheSwipeRules) {
         EXPECT_FLOAT_EQ(layer->getPosition().y, 0);
         EXPECT_FLOAT_EQ(markX(s), mark0 + c.page * m1());
     }
+}
+
+// A stroke that begins on a card turns the page like any other and starts no level; a touch
+// that wobbles less than a drag on a card is still its click.
+TEST_F(LevelSelectTest, ADragFromACardTurnsThePageAndClicksNothing) {
+    struct Case {
+        const char* name;
+        std::vector<Vec2> offsets;  // from the card's centre, one a tick
+        int page;
+        bool clicked;
+    } cases[] = {
+        {"quick drag left", {{0, 0}, {-60, 0}, {-120, 0}, {-180, 0}, {-240, 0}}, 1, false},
+        {"slow drag left",
+         [] {
+             std::vector<Vec2> v;
+             for (int i = 0; i <= 30; ++i) v.push_back({-8.0f * i, 0});
+             return v;
+         }(),
+         1, false},
+        {"a drag that comes back to the card", {{0, 0}, {-40, 0}, {-5, 0}, {0, 0}}, 0, false},
+        {"a wobble under the drag distance", {{0, 0}, {6, 4}, {-8, 3}, {2, 0}}, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        store().setIntegerForKey(SavedKeys::kLevelNum, 44);
+        GameManager::getInstance()->setiPassIndex(30);
+        LevelScene* s = openLevels();
+        ASSERT_NE(s, nullptr);
+        const Vec2 centre = cardCentre(s, 4);
+        std::vector<Vec2> points;
+        for (Vec2 o : c.offsets) points.push_back(centre + o);
+        stroke(points);
+        tick(kSlideTicks);
+        EXPECT_EQ(scroller(s)->getCurrNode(), c.page);
+        EXPECT_FLOAT_EQ(scroller(s)->getPosition().x, -720.0f * c.page);
+        EXPECT_EQ(effectCount(3), c.clicked ? 1 : 0);
+        EXPECT_EQ(GameManager::getInstance()->getiPassIndex(), c.clicked ? 4u : 30u);
+        settle();
+        EXPECT_EQ(runningType(), unsigned(c.clicked ? en_GameScene : en_LevelScene));
+        TearDown();
+    }
+}
+
+// Keys, the wheel and the page marks turn the pages, one at a time and never past either end.
+TEST_F(LevelSelectTest, KeysWheelAndPageMarksTurnThePages) {
+    using engine::KeyCode;
+    struct Step {
+        const char* what;
+        std::function<void(LevelScene*)> act;
+        int page;  // after it
+    };
+    auto key = [](KeyCode k) { return [k](LevelScene*) { director().queueKey(k); }; };
+    auto wheel = [](float dy) { return [dy](LevelScene*) { director().queueMouseScroll(0, dy); }; };
+    auto mark = [](int i) {
+        return [i](LevelScene* s) {
+            for (ImageButton* b : findAll<ImageButton>(s))
+                if (b->getTag() == i) tap(b->getPosition());
+        };
+    };
+    const Step steps[] = {
+        {"Left on the first page", key(KeyCode::Left), 0},
+        {"Right", key(KeyCode::Right), 1},
+        {"Page Down", key(KeyCode::PageDown), 2},
+        {"Right on the last page", key(KeyCode::Right), 2},
+        {"Page Up", key(KeyCode::PageUp), 1},
+        {"Left", key(KeyCode::Left), 0},
+        {"wheel down", wheel(-1), 1},
+        {"wheel down again", wheel(-3), 2},
+        {"wheel down on the last page", wheel(-1), 2},
+        {"wheel up", wheel(1), 1},
+        {"Return turns nothing", key(KeyCode::Enter), 1},
+        {"the first page mark", mark(0), 0},
+        {"the third page mark", mark(2), 2},
+        {"the second page mark", mark(1), 1},
+    };
+    LevelScene* s = openLevels();
+    ASSERT_NE(s, nullptr);
+    const float mark0 = markX(s);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act(s);
+        tick(kSlideTicks + 1);
+        EXPECT_EQ(scroller(s)->getCurrNode(), step.page);
+        EXPECT_FLOAT_EQ(scroller(s)->getPosition().x, -720.0f * step.page);
+        EXPECT_FLOAT_EQ(markX(s), mark0 + step.page * m1());
+    }
+    EXPECT_EQ(runningType(), unsigned(en_LevelScene));
+    EXPECT_EQ(effectCount(3), 0);
 }
 
 TEST_F(LevelSelectTest, TheFlipSlidesOverFourTenthsOfASecond) {

@@ -13,7 +13,7 @@ class Node;
 
 class Event {
 public:
-    enum class Type { Touch, Keyboard, Acceleration, Custom, Other };
+    enum class Type { Touch, Keyboard, Mouse, Acceleration, Custom, Other };
 
     Event(Type type, const char* listenerId) : type_(type), listenerId_(listenerId) {}
     Event(Type type, std::string listenerId) : type_(type), listenerId_(std::move(listenerId)) {}

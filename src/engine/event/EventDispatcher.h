@@ -1,5 +1,5 @@
 // Event: the dispatcher, and the listeners and events it carries (touch, custom, accelerometer,
-// keys; other folders add their own kinds, such as physics contacts).
+// keys, the mouse wheel; other folders add their own kinds, such as physics contacts).
 //
 // Order: fixed priorities below zero, then the scene-graph listeners (the node drawn on top
 // first; listeners of one node in the order they were added), then fixed priorities of zero and
@@ -26,6 +26,7 @@
 #include "engine/event/EventKeyboard.h"
 #include "engine/event/EventListener.h"
 #include "engine/event/EventListenerTouch.h"
+#include "engine/event/EventMouse.h"
 #include "engine/event/EventTouch.h"
 #include "engine/event/Touch.h"
 

@@ -1,14 +1,20 @@
-// Keys. The game hears only the back key (Android's back button, Escape on the desktop).
+// Keys. The back key is Android's back button (Escape on the desktop); the others are what a
+// desktop keyboard adds for moving through menus.
 #pragma once
 
 #include <functional>
+#include <string_view>
 
 #include "engine/event/Event.h"
 #include "engine/event/EventListener.h"
 
 namespace engine {
 
-enum class KeyCode { None, Back, Menu };
+enum class KeyCode { None, Back, Menu, Left, Right, Up, Down, PageUp, PageDown, Enter, Space };
+
+// The key a name stands for, as SDL names keys ("Left", "PageUp", "Return", "Escape" for the back
+// key...), in any case; KeyCode::None for a name that is none of the game's keys.
+KeyCode keyCodeFromName(std::string_view name);
 
 class EventKeyboard : public Event {
 public:

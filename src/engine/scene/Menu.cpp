@@ -24,7 +24,7 @@ bool Menu::initWithArray(const std::vector<MenuItem*>& items) {
 void Menu::onEnter() {
     Layer::onEnter();
     auto* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
+    listener->setSwallowTouches(swallow_);
     listener->onTouchBegan = [this](Touch* t, Event*) { return touchBegan(t); };
     listener->onTouchMoved = [this](Touch* t, Event*) { touchMoved(t); };
     listener->onTouchEnded = [this](Touch* t, Event*) { touchEnded(t); };
@@ -34,9 +34,7 @@ void Menu::onEnter() {
 }
 
 void Menu::onExit() {
-    if (tracked_) tracked_->unselected();
-    tracked_ = nullptr;
-    trackedTouch_ = nullptr;
+    letGo();
     Layer::onExit();
 }
 
@@ -66,12 +64,27 @@ bool Menu::touchBegan(Touch* touch) {
     if (tracked_) tracked_->unselected();
     tracked_ = item;
     trackedTouch_ = touch;
+    beganAt_ = touch->getLocation();
     item->selected();
     return true;
 }
 
+bool Menu::travelledTooFar(const Touch* touch) const {
+    return clickTravel_ > 0 && touch->getLocation().distance(beganAt_) >= clickTravel_;
+}
+
+void Menu::letGo() {
+    if (tracked_) tracked_->unselected();
+    tracked_ = nullptr;
+    trackedTouch_ = nullptr;
+}
+
 void Menu::touchMoved(Touch* touch) {
     if (!tracked_ || touch != trackedTouch_.get()) return;
+    if (travelledTooFar(touch)) {
+        letGo();
+        return;
+    }
     bool on = itemAt(touch->getLocation()) == tracked_.get();
     if (on && !tracked_->isSelected()) tracked_->selected();
     if (!on && tracked_->isSelected()) tracked_->unselected();
@@ -82,13 +95,11 @@ void Menu::touchEnded(Touch* touch) {
     RefPtr<MenuItem> item = std::move(tracked_);
     trackedTouch_ = nullptr;
     item->unselected();
-    if (itemAt(touch->getLocation()) == item.get()) item->activate();
+    if (itemAt(touch->getLocation()) == item.get() && !travelledTooFar(touch)) item->activate();
 }
 
 void Menu::touchCancelled() {
-    if (tracked_) tracked_->unselected();
-    tracked_ = nullptr;
-    trackedTouch_ = nullptr;
+    letGo();
 }
 
 void Menu::alignItemsVertically(float padding) {

@@ -64,6 +64,8 @@ constexpr Verb kVerbs[] = {
     {"move", Kind::Move, 2},
     {"up", Kind::Up, 2},
     {"back", Kind::Back, 0},
+    {"key", Kind::Key, -1},
+    {"wheel", Kind::Wheel, 1},
     {"background", Kind::Background, 0},
     {"foreground", Kind::Foreground, 0},
     {"tilt", Kind::Tilt, 3},
@@ -105,19 +107,33 @@ std::string parseLine(std::string_view line, bool& empty, ScriptedEvent& out) {
         return "";
     }
 
+    if (verb->kind == Kind::Key) {
+        out.key = engine::keyCodeFromName(rest);
+        if (out.key == engine::KeyCode::None)
+            return rest.empty() ? std::string("key needs a key name")
+                                : "unknown key " + quoted(rest) +
+                                      " (Left, Right, Up, Down, PageUp, PageDown, Return, Space, "
+                                      "Escape, Menu)";
+        return "";
+    }
+
     std::vector<std::string_view> args = words(rest);
     if (int(args.size()) != verb->numbers)
         return std::string(verb->name) + " takes " + std::to_string(verb->numbers) +
                (verb->numbers == 1 ? " number" : " numbers") + ", not " +
                std::to_string(args.size());
     double values[3] = {0, 0, 0};
-    const double limit = verb->kind == Kind::Tilt ? kMaxTilt : kMaxInputCoordinate;
+    const double limit = verb->kind == Kind::Tilt    ? kMaxTilt
+                         : verb->kind == Kind::Wheel ? kMaxWheel
+                                                     : kMaxInputCoordinate;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (!parseDecimal(args[i], values[i])) return "not a number: " + quoted(args[i]);
         if (!(std::fabs(values[i]) <= limit)) return "out of range: " + quoted(args[i]);
     }
     if (verb->kind == Kind::Tilt) {
         std::copy(values, values + 3, out.tilt);
+    } else if (verb->kind == Kind::Wheel) {
+        out.wheel = float(values[0]);
     } else if (verb->numbers == 2) {
         out.point = engine::Vec2(float(values[0]), float(values[1]));
     }

@@ -2,6 +2,8 @@
 //
 //   FRAME down X Y | FRAME move X Y | FRAME up X Y     one touch, design units
 //   FRAME back | FRAME background | FRAME foreground
+//   FRAME key NAME                                       a key by its SDL name (Left, PageUp...)
+//   FRAME wheel DY                                       the mouse wheel, DY > 0 away from you
 //   FRAME tilt X Y Z                                     one accelerometer sample in g
 //   FRAME dump PATH                                      a dump after that frame
 //
@@ -28,6 +30,7 @@ struct InputScriptResult {
 // Coordinates beyond this are no touch a screen can make; they are refused rather than passed on.
 inline constexpr double kMaxInputCoordinate = 1e6;
 inline constexpr double kMaxTilt = 1000;
+inline constexpr double kMaxWheel = 1000;
 // A file larger than this is refused before it is read.
 inline constexpr std::uintmax_t kMaxInputFileBytes = 64u << 20;
 

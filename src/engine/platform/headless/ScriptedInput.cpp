@@ -74,6 +74,12 @@ void ScriptedInput::applyFrame(int64_t frame, Application* app, std::vector<std:
             case K::Back:
                 if (!background_) d.queueKeyBack();
                 break;
+            case K::Key:
+                if (!background_) d.queueKey(e.key);
+                break;
+            case K::Wheel:
+                if (!background_) d.queueMouseScroll(0, e.wheel);
+                break;
             case K::Tilt:
                 if (!background_) d.queueAcceleration(e.tilt[0], e.tilt[1], e.tilt[2]);
                 break;

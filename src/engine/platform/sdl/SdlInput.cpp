@@ -7,6 +7,35 @@
 #include "engine/Director.h"
 
 namespace engine {
+namespace {
+
+// The keys that move through menus. They act when pressed (held, they do not repeat); the back
+// key acts when it is let go, as a phone's back button does.
+KeyCode menuKey(SDL_Keycode sym) {
+    switch (sym) {
+        case SDLK_LEFT:
+            return KeyCode::Left;
+        case SDLK_RIGHT:
+            return KeyCode::Right;
+        case SDLK_UP:
+            return KeyCode::Up;
+        case SDLK_DOWN:
+            return KeyCode::Down;
+        case SDLK_PAGEUP:
+            return KeyCode::PageUp;
+        case SDLK_PAGEDOWN:
+            return KeyCode::PageDown;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return KeyCode::Enter;
+        case SDLK_SPACE:
+            return KeyCode::Space;
+        default:
+            return KeyCode::None;
+    }
+}
+
+}  // namespace
 
 int SdlInput::fingerTouchId(int64_t fingerId, bool allocate) {
     for (const Finger& f : fingers_)
@@ -84,13 +113,23 @@ SdlInput::Action SdlInput::handle(const SDL_Event& e, const ShowAllFit& fit, Siz
             return lifecycleChanged(wasBackground);
 
         case SDL_KEYDOWN:
-            if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) return Action::ToggleFullscreen;
+            if (e.key.repeat) return Action::None;
+            if (e.key.keysym.sym == SDLK_F11) return Action::ToggleFullscreen;
+            if (KeyCode key = menuKey(e.key.keysym.sym); key != KeyCode::None && !inBackground())
+                d.queueKey(key);
             return Action::None;
         case SDL_KEYUP:
             if ((e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) &&
                 !inBackground())
                 d.queueKeyBack();
             return Action::None;
+
+        case SDL_MOUSEWHEEL: {
+            if (e.wheel.which == SDL_TOUCH_MOUSEID || inBackground()) return Action::None;
+            const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            d.queueMouseScroll(flip * float(e.wheel.x), flip * float(e.wheel.y));
+            return Action::None;
+        }
 
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT ||
