@@ -1,8 +1,5 @@
 #include "screens/BoardPause.h"
 
-#include "engine/Director.h"
-#include "engine/event/EventDispatcher.h"
-#include "engine/event/EventKeyboard.h"
 #include "frame/DLog.h"
 #include "frame/SceneManager.h"
 #include "gameplay/LayerGame.h"
@@ -24,20 +21,6 @@ void BoardPause::initView() {
                  [this] { onGameRestart(); }},
                 {BoardPictures::kMenu, BoardPictures::kMenuPressed, Vec2(0, -220), 1.3f,
                  [this] { onGameMode(); }}});
-}
-
-bool BoardPause::init() {
-    if (!GameBoard::init()) return false;
-    auto* listener = EventListenerKeyboard::create();
-    listener->onKeyReleased = [this](KeyCode key, Event* event) {
-        if (key != KeyCode::Back) return;
-        // The game below would hear the same key and pause again.
-        event->stopPropagation();
-        onGameContinue();
-    };
-    Director::getInstance().getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
-                                                                                         this);
-    return true;
 }
 
 void BoardPause::onGameContinue() {

@@ -4,6 +4,7 @@
 #include "audio/SoundIds.h"
 #include "engine/Director.h"
 #include "engine/event/EventDispatcher.h"
+#include "engine/event/EventKeyboard.h"
 #include "engine/event/EventListenerTouch.h"
 #include "engine/scene/LabelAtlas.h"
 #include "engine/scene/Sprite.h"
@@ -31,9 +32,23 @@ bool GameBoard::init() {
     auto* listener = EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);
     listener->onTouchBegan = [](Touch*, Event*) { return true; };
-    Director::getInstance().getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
-                                                                                         this);
+    EventDispatcher* dispatcher = Director::getInstance().getEventDispatcher();
+    dispatcher->addEventListenerWithSceneGraphPriority(listener, this);
+    auto* keys = EventListenerKeyboard::create();
+    keys->onKeyReleased = [this](KeyCode key, Event* event) {
+        if (key == KeyCode::Back) onBackKey(event);
+    };
+    dispatcher->addEventListenerWithSceneGraphPriority(keys, this);
     return true;
+}
+
+void GameBoard::onBackKey(Event* event) {
+    // The game below would hear the same key and try to pause.
+    event->stopPropagation();
+    if (clicks_.empty()) return;
+    RefPtr<GameBoard> keep(this);
+    std::function<void()> click = clicks_.front();
+    click();
 }
 
 void GameBoard::onEnter() {

@@ -16,7 +16,8 @@ class LayerGame;
 
 // The look and the touch rules the boards share with the result overlay: the same board picture,
 // a title caption, rows of caption and number, two-image buttons that click. A board takes every
-// touch that reaches it, so nothing of the game below is tapped while it shows.
+// touch that reaches it, so nothing of the game below is tapped while it shows, and the back key
+// does what its first button does (the game below does not hear the key).
 class GameBoard : public BasicLayer {
 public:
     bool init() override;
@@ -47,6 +48,8 @@ protected:
     void onButton(engine::Node* node, engine::Touch* touch, engine::Event* event);
 
 private:
+    void onBackKey(engine::Event* event);
+
     std::vector<std::function<void()>> clicks_;
     bool built_ = false;
 };

@@ -5,6 +5,7 @@
 #include "engine/Director.h"
 #include "engine/action/Actions.h"
 #include "engine/event/EventDispatcher.h"
+#include "engine/event/EventKeyboard.h"
 #include "engine/event/EventListenerTouch.h"
 #include "engine/scene/LabelAtlas.h"
 #include "engine/scene/Sprite.h"
@@ -45,6 +46,10 @@ constexpr StarPlace kStars[] = {
     {Vec2(-170, 0), -14, 1},
 };
 
+constexpr const char* kStarPicture = "images/game/paopao2.png";
+constexpr Color3B kEmptyStarColour{60, 50, 90};
+constexpr uint8_t kEmptyStarOpacity = 120;
+
 void addNumber(Node* parent, int value, Vec2 position) {
     LabelAtlas* label = LabelAtlas::create(GlobalFunc::int2string(value),
                                            "images/game/image_num2_400x55.png", 40, 55, '0');
@@ -67,8 +72,18 @@ bool LayerGameOver::init() {
     listener->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
     listener->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
     listener->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
-    Director::getInstance().getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
-                                                                                         this);
+    EventDispatcher* dispatcher = Director::getInstance().getEventDispatcher();
+    dispatcher->addEventListenerWithSceneGraphPriority(listener, this);
+    // The back key leads where the first button does: to the start screen. The game below does
+    // not hear it.
+    auto* keys = EventListenerKeyboard::create();
+    keys->onKeyReleased = [this](KeyCode key, Event* event) {
+        if (key != KeyCode::Back) return;
+        event->stopPropagation();
+        RefPtr<LayerGameOver> keep(this);
+        onGameMode(nullptr, nullptr, event);
+    };
+    dispatcher->addEventListenerWithSceneGraphPriority(keys, this);
     initView();
     return true;
 }
@@ -149,10 +164,21 @@ void LayerGameOver::showSkillGift() {
 }
 
 void LayerGameOver::showLevelStar(int stars, Vec2 centre) {
+    // A place not earned shows the star's shape dimmed: the player sees what was missed.
+    for (const StarPlace& place : kStars) {
+        if (stars >= place.order && stars <= 3) continue;
+        Sprite* empty = Sprite::create(kStarPicture);
+        if (!empty) continue;
+        empty->setPosition(centre + place.offset);
+        empty->setRotation(place.rotation);
+        empty->setColor(kEmptyStarColour);
+        empty->setOpacity(kEmptyStarOpacity);
+        addChild(empty, 0, kTagEmptyStar);
+    }
     if (stars < 1 || stars > 3) return;
     for (const StarPlace& place : kStars) {
         if (stars < place.order) continue;
-        Sprite* star = Sprite::create("images/game/paopao2.png");
+        Sprite* star = Sprite::create(kStarPicture);
         if (!star) continue;
         star->setPosition(centre + place.offset);
         star->setRotation(place.rotation);

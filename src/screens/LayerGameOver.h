@@ -1,4 +1,5 @@
-// Screens: the result of a won level, with its score, best score and stars.
+// Screens: the result of a won level, with its score, best score and stars (the places of the
+// stars not earned shown empty). The back key leads to the start screen, as the first button.
 #pragma once
 
 #include "frame/BasicLayer.h"
@@ -35,4 +36,5 @@ public:
 
     static constexpr int kLastPassIndex = 44;
     static constexpr int kTagGift = 71;
+    static constexpr int kTagEmptyStar = 72;  // each place of a star not earned
 };

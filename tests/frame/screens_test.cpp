@@ -58,6 +58,22 @@ TEST_F(ScreensTest, SplashShowsItsPictureAndLeadsOnAfterFiveSeconds) {
     EXPECT_EQ(SceneManager::runningSceneType(), unsigned(en_StartScene));
 }
 
+TEST_F(ScreensTest, TheBackKeySkipsTheSplashOnce) {
+    sm->changeScene(en_HealthScene);
+    finishTransition();
+    tick(int(HealthLayer::kSkipAfterSeconds * 60));  // the first second lets nothing skip it
+    director().queueKeyBack();
+    director().queueKeyBack();  // a second press in the same tick leads nowhere else
+    tick();
+    tick();  // the change asked for in one tick begins with the next
+    EXPECT_EQ(SceneManager::runningSceneType(), unsigned(en_StartScene));
+    finishTransition();
+    engine::Scene* start = director().getRunningScene();
+    tick(400);  // the splash's own five seconds would have run out here
+    EXPECT_EQ(director().getRunningScene(), start);
+    EXPECT_FALSE(director().isInTransition());
+}
+
 TEST_F(ScreensTest, SplashWithoutItsPictureStillLeadsOn) {
     engine::FileUtils::getInstance().setAssetRoot(dir_);  // an asset root without the picture
     engine::TextureCache::getInstance().removeAllTextures();

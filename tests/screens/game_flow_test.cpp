@@ -211,6 +211,41 @@ TEST_F(GameFlowTest, TheResultShowsTheGiftOfALevelsFirstThreeStars) {
     }
 }
 
+// On the result, the lost board and the end-of-run board the back key does what the first
+// button does: back to the start screen, silently, and the game below does not pause.
+TEST_F(GameFlowTest, BackKeyOnAFinishedGamesBoardDoesWhatItsFirstButtonDoes) {
+    struct Case {
+        const char* name;
+        uint32_t mode;
+        bool won;
+        unsigned overlay;
+    } cases[] = {
+        {"result of a won level", LayerGame::kModeLevel, true, en_GameOverLayer},
+        {"a lost level", LayerGame::kModeLevel, false, en_LostLevelBoard},
+        {"the end of a run", LayerGame::kModeEndless, false, en_EndlessEndBoard},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        LayerGame* game = startGame(c.mode, 4);
+        ASSERT_NE(game, nullptr);
+        if (c.mode == LayerGame::kModeEndless) {
+            game->gameOver();
+            tick(2);
+        } else {
+            endLevel(game, c.won ? game->getiPassAimScore() * 2 : 100);
+        }
+        ASSERT_EQ(overlays(), std::vector<unsigned>{c.overlay});
+        const int clicks = effectCount(3);
+        backKey();
+        for (unsigned o : overlays()) EXPECT_NE(o, unsigned(en_PauseBoard));
+        settle();
+        EXPECT_EQ(runningType(), unsigned(en_StartScene));
+        EXPECT_EQ(effectCount(3), clicks);
+        TearDown();
+    }
+}
+
 TEST_F(GameFlowTest, TheEndOfARunShowsItsScoreAndTheBestAndStartsAnother) {
     store().setIntegerForKey(SavedKeys::kNoendHighestScore, 51750);
     LayerGame* game = startGame(LayerGame::kModeEndless);

@@ -34,11 +34,12 @@ protected:
                                                  GameFlow::kBoardTag);
         return findFirst<LayerGameOver>(scene);
     }
-    // The stars, left to right.
-    static std::vector<engine::Sprite*> stars(LayerGameOver* result) {
+    // The stars earned (or, with `empty`, the places of those not earned), left to right.
+    static std::vector<engine::Sprite*> stars(LayerGameOver* result, bool empty = false) {
         std::vector<engine::Sprite*> out;
         for (engine::Sprite* s : findAll<engine::Sprite>(result))
-            if (s->getTexture() && s->getTexture()->name() == "images/game/paopao2.png")
+            if (s->getTexture() && s->getTexture()->name() == "images/game/paopao2.png" &&
+                (s->getTag() == LayerGameOver::kTagEmptyStar) == empty)
                 out.push_back(s);
         std::sort(out.begin(), out.end(),
                   [](auto* a, auto* b) { return a->getPosition().x < b->getPosition().x; });
@@ -110,6 +111,34 @@ TEST_F(ResultTest, TheStarCountChoosesWhichStarsShow) {
         for (engine::Sprite* s : stars(result))
             offsets.push_back(s->getPosition() - Vec2(360, 1040));
         EXPECT_EQ(offsets, c.offsets);
+        TearDown();
+    }
+}
+
+TEST_F(ResultTest, ThePlacesOfStarsNotEarnedShowEmpty) {
+    struct Case {
+        int saved;  // -1: none
+        std::vector<Vec2> empty;
+    } cases[] = {
+        {-1, {{-170, 0}, {0, 18}, {170, 0}}},
+        {1, {{0, 18}, {170, 0}}},
+        {2, {{170, 0}}},
+        {3, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.saved);
+        SetUp();
+        if (c.saved >= 0) store().setIntegerForKey(SavedKeys::levelStar(0), c.saved);
+        LayerGameOver* result = openResult(0);
+        ASSERT_NE(result, nullptr);
+        std::vector<Vec2> offsets;
+        for (engine::Sprite* s : stars(result, true)) {
+            offsets.push_back(s->getPosition() - Vec2(360, 1040));
+            // Dimmed, at its full size from the start, under no pop-in.
+            EXPECT_LT(s->getOpacity(), 255);
+            EXPECT_FLOAT_EQ(s->getScale(), 1.0f);
+        }
+        EXPECT_EQ(offsets, c.empty);
         TearDown();
     }
 }
