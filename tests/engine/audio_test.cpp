@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "engine/Director.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/RecordingAudioEngine.h"
 #include "engine/audio/SdlMixerAudioEngine.h"
@@ -72,11 +73,32 @@ protected:
 TEST_F(SdlMixerTest, ABurstOfEffectsGetsAChannelEach) {
     const std::string tone = writeTone(dir_, "pop.wav", 5.0);
     EXPECT_GE(engine_->channelCount(), 32);
-    const int burst = engine_->channelCount() * 2 + 5;  // a pop of many pieces, all at once
-    for (int i = 0; i < burst; ++i)
+    const int burst = engine_->channelCount() * 2 + 5;  // pops that follow each other closely
+    for (int i = 0; i < burst; ++i) {
         EXPECT_NE(engine_->playEffect(tone, false, 1.0f, 0.0f, 1.0f), 0u) << i;
+        engine::Director::getInstance().tick();
+    }
     EXPECT_EQ(engine_->playingEffectCount(), burst);
     EXPECT_GE(engine_->channelCount(), burst);
+}
+
+// Every piece of a popped group asks for the pop in the same tick: summed, the copies would clip.
+TEST_F(SdlMixerTest, CopiesOfOneEffectInOneTickPlayOnce) {
+    const std::string pop = (fs::path(testenv::assetRoot()) / "sounds" / "pop.wav").string();
+    const std::string tone = writeTone(dir_, "tone.wav", 5.0);
+    const unsigned first = engine_->playEffect(pop, false, 1.0f, 0.0f, 1.0f);
+    ASSERT_NE(first, 0u);
+    for (int i = 1; i < 30; ++i)
+        EXPECT_EQ(engine_->playEffect(pop, false, 1.0f, 0.0f, 1.0f), first);
+    EXPECT_EQ(engine_->playingEffectCount(), 1);
+    // Another effect in the same tick, or a looping one, still gets its own channel.
+    EXPECT_NE(engine_->playEffect(tone, false, 1.0f, 0.0f, 1.0f), first);
+    EXPECT_NE(engine_->playEffect(pop, true, 1.0f, 0.0f, 1.0f), first);
+    EXPECT_EQ(engine_->playingEffectCount(), 3);
+    engine::Director::getInstance().tick();
+    EXPECT_NE(engine_->playEffect(pop, false, 1.0f, 0.0f, 1.0f), first);
+    EXPECT_EQ(engine_->playingEffectCount(), 4);
+    engine_->stopAllEffects();
 }
 
 TEST_F(SdlMixerTest, AFileThatCannotBeOpenedPlaysNothingAndLogsOnce) {

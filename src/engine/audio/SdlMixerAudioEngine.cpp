@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/Director.h"
 #include "engine/core/Log.h"
 #include "engine/resource/FileUtils.h"
 
@@ -22,6 +23,9 @@ constexpr int kMaxChannels = 1024;
 
 struct SdlMixerAudioEngine::Impl {
     std::unordered_map<std::string, Mix_Chunk*> chunks;  // null: could not be opened
+    // The effects started in the current tick, with the channel each plays on.
+    uint64_t tick = ~uint64_t(0);
+    std::unordered_map<const Mix_Chunk*, int> startedThisTick;
     std::unordered_map<std::string, Mix_Music*> musics;
     std::set<std::string> reported;
     Mix_Music* music = nullptr;
@@ -152,7 +156,16 @@ unsigned SdlMixerAudioEngine::playEffect(const std::string& path, bool loop, flo
         impl_->pitchReported = true;
         log("AudioEngine: pitch is not supported by this device; effects play at their pitch");
     }
+    const uint64_t tick = Director::getInstance().getTotalFrames();
+    if (tick != impl_->tick) {
+        impl_->tick = tick;
+        impl_->startedThisTick.clear();
+    }
+    // A looping effect is meant to be heard on its own; only one-shots are merged.
+    if (auto it = impl_->startedThisTick.find(c); !loop && it != impl_->startedThisTick.end())
+        return static_cast<unsigned>(it->second) + 1;
     int ch = impl_->playOnFreeChannel(c, loop ? -1 : 0);
+    if (ch >= 0 && !loop) impl_->startedThisTick[c] = ch;
     if (ch < 0) {
         log("AudioEngine: no free channel for %s", path.c_str());
         return 0;
