@@ -1,4 +1,5 @@
-// The level table as shipped against docs/levels.md, the record of how the greedy bot plays it.
+// The level table as shipped against docs/levels.md, the record of how the bots play it: one
+// group of columns a bot, the first bot's curve held to the rules.
 // The record is only worth reading while it describes the table that ships, so a change to the
 // levels without a new run of scripts/balance fails here.
 #include <gtest/gtest.h>
@@ -43,20 +44,20 @@ std::vector<Row> tableRows(const std::string& doc) {
     return rows;
 }
 
-enum Column {
-    kLevel,
-    kAim,
-    kTime,
-    kColours,
-    kMedian,
-    kTenth,
-    kStars0,
-    kStars1,
-    kStars2,
-    kStars3,
-    kWon
-};
-constexpr size_t kColumns = 11;
+enum Column { kLevel, kAim, kTime, kColours, kFirstBot };
+// Within a bot's group of columns.
+enum BotColumn { kMedian, kTenth, kStars0, kStars1, kStars2, kStars3, kWon, kBotColumns };
+
+// How many bots a row has figures for; 0 when its cells do not fall into whole groups.
+size_t botsIn(const Row& row) {
+    if (row.cells.size() < kFirstBot + kBotColumns) return 0;
+    const size_t figures = row.cells.size() - kFirstBot;
+    return figures % kBotColumns == 0 ? figures / kBotColumns : 0;
+}
+
+long cell(const Row& row, size_t bot, BotColumn c) {
+    return row.cells[kFirstBot + bot * kBotColumns + c];
+}
 
 class LevelsTable : public ::testing::Test {
 protected:
@@ -78,9 +79,11 @@ protected:
 TEST_F(LevelsTable, RecordMatchesTheLevelsThatShip) {
     ASSERT_EQ(manager_->getInfoConfPassTypes().size(), 45u);
     ASSERT_EQ(rows_.size(), 45u) << "docs/levels.md needs one row a level";
+    const size_t bots = botsIn(rows_[0]);
+    ASSERT_GE(bots, 1u) << "the first row holds no whole group of a bot's figures";
     for (int i = 0; i < 45; ++i) {
         const Row& row = rows_[size_t(i)];
-        ASSERT_EQ(row.cells.size(), kColumns) << "row " << i + 1;
+        ASSERT_EQ(botsIn(row), bots) << "row " << i + 1;
         const InfoPass* pass = manager_->getInfoConfPassType(i);
         ASSERT_NE(pass, nullptr) << i;
         SCOPED_TRACE("level " + std::to_string(i + 1) +
@@ -92,19 +95,25 @@ TEST_F(LevelsTable, RecordMatchesTheLevelsThatShip) {
     }
 }
 
-// What the levels are balanced for: the bot wins nearly every early level, loses most of the last
-// ones, and no level is a cliff or a gift beside its neighbour.
+// What the levels are balanced for: the first bot wins nearly every early level, loses most of the
+// last ones, and no level is a cliff or a gift beside its neighbour. Every bot's figures hold
+// together.
 TEST_F(LevelsTable, BotCurveFallsEvenly) {
     ASSERT_EQ(rows_.size(), 45u);
     long previous = -1;
     for (size_t i = 0; i < rows_.size(); ++i) {
         const Row& row = rows_[i];
-        ASSERT_EQ(row.cells.size(), kColumns) << "row " << i + 1;
-        const long won = row.cells[kWon];
+        const size_t bots = botsIn(row);
+        ASSERT_GE(bots, 1u) << "row " << i + 1;
         SCOPED_TRACE("level " + std::to_string(i + 1));
-        // Both are rounded shares, so they may part by one.
-        EXPECT_NEAR(won, 100 - row.cells[kStars0], 1) << "a won run has one to three stars";
-        EXPECT_LE(row.cells[kTenth], row.cells[kMedian]);
+        for (size_t b = 0; b < bots; ++b) {
+            SCOPED_TRACE("bot " + std::to_string(b + 1));
+            // Both are rounded shares, so they may part by one.
+            EXPECT_NEAR(cell(row, b, kWon), 100 - cell(row, b, kStars0), 1)
+                << "a won run has one to three stars";
+            EXPECT_LE(cell(row, b, kTenth), cell(row, b, kMedian));
+        }
+        const long won = cell(row, 0, kWon);
         if (i < 10) {
             EXPECT_GE(won, 90);
         }

@@ -103,6 +103,38 @@ TEST_F(MenuTest, ATapOnAnItemCallsItBackAndIsSwallowed) {
     EXPECT_EQ(below, 1);
 }
 
+// A menu on a scroller: what lies under it hears its touches too, and a touch that travels as far
+// as the click travel from where it began clicks nothing, even if it comes back.
+TEST_F(MenuTest, AMenuThatLetsTouchesThroughGivesUpOneThatTravels) {
+    struct Case {
+        const char* name;
+        std::vector<Vec2> path;  // from the press to the release, one point a tick
+        bool clicked;
+    } cases[] = {
+        {"a tap", {{240, 320}, {240, 320}}, true},
+        {"a wobble short of the travel", {{240, 320}, {250, 325}, {230, 315}, {244, 320}}, true},
+        {"a drag that comes back", {{240, 320}, {240, 340}, {240, 320}}, false},
+        {"a jump to the release", {{220, 320}, {260, 320}}, false},
+    };
+    listenBelow();
+    MenuItemSprite* play = item(Vec2(200, 300), "play");
+    Menu* menu = Menu::create(play);
+    menu->setSwallowTouches(false);
+    menu->setClickTravel(20);
+    scene->addChild(menu);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        calls.clear();
+        below = 0;
+        press(c.path.front());
+        for (std::size_t i = 1; i + 1 < c.path.size(); ++i) moveTo(c.path[i]);
+        release(c.path.back());
+        EXPECT_EQ(calls.size(), c.clicked ? 1u : 0u);
+        EXPECT_EQ(below, 1);
+        EXPECT_FALSE(play->isSelected());
+    }
+}
+
 TEST_F(MenuTest, OnlyATouchThatEndsOnItsItemActivatesIt) {
     MenuItemSprite* play = item(Vec2(200, 300), "play");
     MenuItemSprite* other = item(Vec2(200, 500), "other");

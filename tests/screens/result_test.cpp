@@ -92,38 +92,16 @@ TEST_F(ResultTest, StarsShowAtOnceLargeAndSettleAtSevenTenAndThirteenTenthsOfASe
 }
 
 TEST_F(ResultTest, TheStarCountChoosesWhichStarsShow) {
+    // The places of the stars not earned show empty, dimmed and at their size from the start.
     struct Case {
         int saved;  // -1: none
         std::vector<Vec2> offsets;
-    } cases[] = {
-        {-1, {}},
-        {1, {{-170, 0}}},
-        {2, {{-170, 0}, {0, 18}}},
-        {3, {{-170, 0}, {0, 18}, {170, 0}}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.saved);
-        SetUp();
-        if (c.saved >= 0) store().setIntegerForKey(SavedKeys::levelStar(0), c.saved);
-        LayerGameOver* result = openResult(0);
-        ASSERT_NE(result, nullptr);
-        std::vector<Vec2> offsets;
-        for (engine::Sprite* s : stars(result))
-            offsets.push_back(s->getPosition() - Vec2(360, 1040));
-        EXPECT_EQ(offsets, c.offsets);
-        TearDown();
-    }
-}
-
-TEST_F(ResultTest, ThePlacesOfStarsNotEarnedShowEmpty) {
-    struct Case {
-        int saved;  // -1: none
         std::vector<Vec2> empty;
     } cases[] = {
-        {-1, {{-170, 0}, {0, 18}, {170, 0}}},
-        {1, {{0, 18}, {170, 0}}},
-        {2, {{170, 0}}},
-        {3, {}},
+        {-1, {}, {{-170, 0}, {0, 18}, {170, 0}}},
+        {1, {{-170, 0}}, {{0, 18}, {170, 0}}},
+        {2, {{-170, 0}, {0, 18}}, {{170, 0}}},
+        {3, {{-170, 0}, {0, 18}, {170, 0}}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.saved);
@@ -131,14 +109,16 @@ TEST_F(ResultTest, ThePlacesOfStarsNotEarnedShowEmpty) {
         if (c.saved >= 0) store().setIntegerForKey(SavedKeys::levelStar(0), c.saved);
         LayerGameOver* result = openResult(0);
         ASSERT_NE(result, nullptr);
-        std::vector<Vec2> offsets;
-        for (engine::Sprite* s : stars(result, true)) {
+        std::vector<Vec2> offsets, empty;
+        for (engine::Sprite* s : stars(result))
             offsets.push_back(s->getPosition() - Vec2(360, 1040));
-            // Dimmed, at its full size from the start, under no pop-in.
+        for (engine::Sprite* s : stars(result, true)) {
+            empty.push_back(s->getPosition() - Vec2(360, 1040));
             EXPECT_LT(s->getOpacity(), 255);
             EXPECT_FLOAT_EQ(s->getScale(), 1.0f);
         }
-        EXPECT_EQ(offsets, c.empty);
+        EXPECT_EQ(offsets, c.offsets);
+        EXPECT_EQ(empty, c.empty);
         TearDown();
     }
 }
