@@ -50,7 +50,7 @@ enum BotColumn { kMedian, kTenth, kStars0, kStars1, kStars2, kStars3, kWon, kBot
 
 // How many bots a row has figures for; 0 when its cells do not fall into whole groups.
 size_t botsIn(const Row& row) {
-    if (row.cells.size() < kFirstBot + kBotColumns) return 0;
+    if (row.cells.size() < size_t(kFirstBot) + size_t(kBotColumns)) return 0;
     const size_t figures = row.cells.size() - kFirstBot;
     return figures % kBotColumns == 0 ? figures / kBotColumns : 0;
 }
