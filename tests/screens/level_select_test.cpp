@@ -138,6 +138,7 @@ TEST_F(LevelSelectTest, ADragFromACardTurnsThePageAndClicksNothing) {
         SCOPED_TRACE(c.name);
         SetUp();
         store().setIntegerForKey(SavedKeys::kLevelNum, 44);
+        store().setBoolForKey(SavedKeys::kHowToPlaySeen, true);  // a click goes straight in
         GameManager::getInstance()->setiPassIndex(30);
         LevelScene* s = openLevels();
         ASSERT_NE(s, nullptr);
