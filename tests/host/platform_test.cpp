@@ -72,8 +72,17 @@ protected:
         auto* keys = engine::EventListenerKeyboard::create();
         keys->onKeyReleased = [this](engine::KeyCode k, engine::Event*) {
             if (k == engine::KeyCode::Back) heard.push_back("back");
+            if (k == engine::KeyCode::Left) heard.push_back("left");
+            if (k == engine::KeyCode::PageDown) heard.push_back("page down");
+            if (k == engine::KeyCode::Enter) heard.push_back("enter");
         };
         director().getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, scene);
+        auto* wheel = engine::EventListenerMouse::create();
+        wheel->onMouseScroll = [this](engine::EventMouse* m) {
+            heard.push_back("wheel " + std::to_string(int(m->getScrollX())) + "," +
+                            std::to_string(int(m->getScrollY())));
+        };
+        director().getEventDispatcher()->addEventListenerWithSceneGraphPriority(wheel, scene);
     }
     static std::string describe(engine::Touch* t) {
         Vec2 p = t->getLocation();
@@ -200,6 +209,31 @@ TEST_F(InputTest, EscapeIsTheBackKeyAndF11AsksForFullScreen) {
     SDL_Event repeat = key(SDL_KEYDOWN, SDLK_F11);
     repeat.key.repeat = 1;
     EXPECT_EQ(feed(repeat), SdlInput::Action::None);
+}
+
+// The menu keys act when pressed, once however long they are held; the wheel comes as steps,
+// turned back on a flipped wheel, and touch pads' made-up wheels are dropped.
+TEST_F(InputTest, MenuKeysAndTheWheel) {
+    feed(key(SDL_KEYDOWN, SDLK_LEFT));
+    SDL_Event held = key(SDL_KEYDOWN, SDLK_LEFT);
+    held.key.repeat = 1;
+    feed(held);
+    feed(key(SDL_KEYUP, SDLK_LEFT));
+    feed(key(SDL_KEYDOWN, SDLK_PAGEDOWN));
+    feed(key(SDL_KEYDOWN, SDLK_KP_ENTER));
+    feed(key(SDL_KEYDOWN, SDLK_a));
+    SDL_Event w{};
+    w.type = SDL_MOUSEWHEEL;
+    w.wheel.y = -2;
+    feed(w);
+    w.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+    w.wheel.y = 1;
+    feed(w);
+    w.wheel.which = SDL_TOUCH_MOUSEID;
+    feed(w);
+    tick();
+    EXPECT_EQ(heard,
+              (std::vector<std::string>{"left", "page down", "enter", "wheel 0,-2", "wheel 0,-1"}));
 }
 
 TEST_F(InputTest, LifecycleFromWindowEvents) {

@@ -11,28 +11,22 @@ namespace {
 
 // The keys that move through menus. They act when pressed (held, they do not repeat); the back
 // key acts when it is let go, as a phone's back button does.
+struct MenuKey {
+    SDL_Keycode sym;
+    KeyCode key;
+};
+constexpr MenuKey kMenuKeys[] = {
+    {SDLK_LEFT, KeyCode::Left},     {SDLK_RIGHT, KeyCode::Right},
+    {SDLK_UP, KeyCode::Up},         {SDLK_DOWN, KeyCode::Down},
+    {SDLK_PAGEUP, KeyCode::PageUp}, {SDLK_PAGEDOWN, KeyCode::PageDown},
+    {SDLK_RETURN, KeyCode::Enter},  {SDLK_KP_ENTER, KeyCode::Enter},
+    {SDLK_SPACE, KeyCode::Space},
+};
+
 KeyCode menuKey(SDL_Keycode sym) {
-    switch (sym) {
-        case SDLK_LEFT:
-            return KeyCode::Left;
-        case SDLK_RIGHT:
-            return KeyCode::Right;
-        case SDLK_UP:
-            return KeyCode::Up;
-        case SDLK_DOWN:
-            return KeyCode::Down;
-        case SDLK_PAGEUP:
-            return KeyCode::PageUp;
-        case SDLK_PAGEDOWN:
-            return KeyCode::PageDown;
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER:
-            return KeyCode::Enter;
-        case SDLK_SPACE:
-            return KeyCode::Space;
-        default:
-            return KeyCode::None;
-    }
+    for (const MenuKey& k : kMenuKeys)
+        if (k.sym == sym) return k.key;
+    return KeyCode::None;
 }
 
 }  // namespace
