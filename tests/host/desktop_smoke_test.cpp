@@ -4,9 +4,7 @@
 
 #include <cstdio>
 
-#include <SDL.h>
-#include <SDL_image.h>
-
+#include "engine/render/ImageCodec.h"
 #include "support/Process.h"
 #include "support/TestEnv.h"
 #include "support/VirtualDisplay.h"
@@ -17,20 +15,13 @@ namespace {
 
 // A PNG the game wrote, as RGBA pixels.
 struct Picture {
-    explicit Picture(const std::string& path) {
-        if (SDL_Surface* raw = IMG_Load(path.c_str())) {
-            s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-            SDL_FreeSurface(raw);
-        }
-    }
-    ~Picture() {
-        if (s) SDL_FreeSurface(s);
-    }
+    explicit Picture(const std::string& path) { engine::decodeImageFile(path, image, &error); }
     int brightness(int x, int y) const {
-        const uint8_t* p = static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+        const uint8_t* p = &image.pixels[(std::size_t(y) * std::size_t(image.width) + x) * 4];
         return (p[0] + p[1] + p[2]) / 3;
     }
-    SDL_Surface* s = nullptr;
+    engine::Image image;
+    std::string error;
 };
 
 class DesktopSmoke : public ::testing::Test {
@@ -69,13 +60,14 @@ TEST_F(DesktopSmoke, DrawsTheSplashInItsWindow) {
     process::Result r = runDesktop("--capture-frame 45:" + quote(shot));
     ASSERT_EQ(r.exitCode, 0) << r.err;
     Picture pic(shot);
-    ASSERT_NE(pic.s, nullptr) << IMG_GetError() << "\n" << r.err;
+    ASSERT_FALSE(pic.image.empty()) << pic.error << "\n" << r.err;
     // The default window, 450 x 800, is the design space at 0.625: no borders.
-    EXPECT_EQ(pic.s->w, 450);
-    EXPECT_EQ(pic.s->h, 800);
+    EXPECT_EQ(pic.image.width, 450);
+    EXPECT_EQ(pic.image.height, 800);
     long light = 0, samples = 0;
-    for (int y = 0; y < pic.s->h; y += 10)
-        for (int px = 0; px < pic.s->w; px += 10, ++samples) light += pic.brightness(px, y) > 180;
+    for (int y = 0; y < pic.image.height; y += 10)
+        for (int px = 0; px < pic.image.width; px += 10, ++samples)
+            light += pic.brightness(px, y) > 180;
     EXPECT_GT(light, samples * 8 / 10) << "the splash is light; a black or empty window is not it";
 }
 
@@ -84,8 +76,8 @@ TEST_F(DesktopSmoke, AWiderWindowShowsTheWholeGameBetweenBorders) {
     process::Result r = runDesktop("--software --window 700x800 --capture-frame 45:" + quote(shot));
     ASSERT_EQ(r.exitCode, 0) << r.err;
     Picture pic(shot);
-    ASSERT_NE(pic.s, nullptr) << IMG_GetError();
-    ASSERT_EQ(pic.s->w, 700);
+    ASSERT_FALSE(pic.image.empty()) << pic.error;
+    ASSERT_EQ(pic.image.width, 700);
     // 800 high binds the scale to 0.625: the game is 450 wide, with 125-pixel borders.
     for (int y : {10, 400, 790}) {
         EXPECT_LT(pic.brightness(60, y), 10) << "left border at y " << y;

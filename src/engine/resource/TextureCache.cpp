@@ -1,29 +1,10 @@
 #include "engine/resource/TextureCache.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include "engine/core/Log.h"
+#include "engine/render/ImageCodec.h"
 #include "engine/resource/FileUtils.h"
 
 namespace engine {
-namespace {
-
-// PNG and JPEG are the only kinds the game ships; SDL_image loads its codecs on first use, and
-// naming them here makes a missing codec show up as a failure of the first picture, not a crash.
-void initImageCodecsOnce() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-}
-
-SDL_Surface* loadPicture(const std::string& fullPath) {
-    initImageCodecsOnce();
-    return IMG_Load(fullPath.c_str());
-}
-
-}  // namespace
 
 TextureCache& TextureCache::getInstance() {
     static auto* instance = new TextureCache();
@@ -56,20 +37,21 @@ Texture* TextureCache::addImage(std::string_view pathView) {
         log("TextureCache: image not found: '%s'", path.c_str());
         return nullptr;
     }
-    SDL_Surface* surface = loadPicture(full);
-    if (!surface) {
+    Image image;
+    std::string why;
+    if (!decodeImageFile(full, image, &why)) {
         failed_[path] = true;
-        log("TextureCache: cannot read image '%s': %s", path.c_str(), IMG_GetError());
+        log("TextureCache: cannot read image '%s': %s", path.c_str(), why.c_str());
         return nullptr;
     }
-    Texture* texture = Texture::createWithSurface(surface);
+    Texture* texture = Texture::createWithImage(std::move(image));
     if (!texture) {
         failed_[path] = true;
         log("TextureCache: cannot use image '%s'", path.c_str());
         return nullptr;
     }
     texture->setName(path);
-    texture->setSurfaceReloader(&loadPicture, full);
+    texture->setImageReloader(&decodeImageFile, full);
     return remember(textures_.emplace(path, texture).first);
 }
 

@@ -1,7 +1,6 @@
 #include "host/desktop/DesktopHost.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -9,15 +8,16 @@
 
 #include "app/GameApp.h"
 #include "engine/Director.h"
-#include "engine/audio/SdlMixerAudioEngine.h"
 #include "engine/audio/SilentAudioEngine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/sdl/ExitConfirmLayer.h"
 #include "engine/platform/sdl/FramePacer.h"
 #include "engine/platform/sdl/SdlInput.h"
+#include "engine/platform/sdl/SdlMixerAudioEngine.h"
 #include "engine/platform/sdl/SdlRenderDevice.h"
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/ImageCodec.h"
 #include "engine/resource/FileUtils.h"
 #include "engine/store/KeyValueStore.h"
 
@@ -84,10 +84,10 @@ void DesktopHost::askExit() {
 }
 
 bool DesktopHost::capture(const std::string& path) {
-    SDL_Surface* picture = window_->readPixels();
-    bool ok = picture && IMG_SavePNG(picture, path.c_str()) == 0;
-    if (!ok) engine::log("cannot write %s: %s", path.c_str(), SDL_GetError());
-    if (picture) SDL_FreeSurface(picture);
+    std::string why = "cannot read the window's pixels";
+    engine::Image picture = window_->readPixels();
+    bool ok = !picture.empty() && engine::encodePngFile(picture, path, &why);
+    if (!ok) engine::log("cannot write %s: %s", path.c_str(), why.c_str());
     return ok;
 }
 

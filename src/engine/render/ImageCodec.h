@@ -1,0 +1,17 @@
+// Render: picture files in and out. Implemented by the platform the program links (platform/sdl
+// decodes through SDL_image), so the engine itself reads no file format.
+#pragma once
+
+#include <string>
+
+#include "engine/render/Image.h"
+
+namespace engine {
+
+// Safe to call from any thread. False (with a reason in *error if given) when the file cannot be
+// read or decoded.
+bool decodeImageFile(const std::string& path, Image& out, std::string* error = nullptr);
+// Writes a PNG; on failure removes any partial file and answers false.
+bool encodePngFile(const Image& image, const std::string& path, std::string* error = nullptr);
+
+}  // namespace engine
