@@ -4,7 +4,17 @@
 # one decodes pictures and draws text wherever the engine makes textures), and a file that drives
 # a library itself (a test of the SDL platform, a benchmark against bare Box2D) links it too.
 function(candybox_layer_of file out)
+    # Read again when the file changes, so that a new include moves it to its layer.
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${file}")
     file(STRINGS "${file}" includes REGEX "^#include")
+    # A file that builds another source in (a replay test of a fuzzer) reaches what that one does.
+    get_filename_component(dir "${file}" DIRECTORY)
+    foreach(line ${includes})
+        if(line MATCHES "^#include \"([^\"]*\\.cpp)\"")
+            file(STRINGS "${dir}/${CMAKE_MATCH_1}" more REGEX "^#include")
+            list(APPEND includes ${more})
+        endif()
+    endforeach()
     if(includes MATCHES "\"host/desktop/")
         set(layer host_desktop)
     elseif(includes MATCHES "\"(host/|[^\"]*src/host/)")
