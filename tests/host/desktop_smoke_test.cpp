@@ -86,6 +86,24 @@ TEST_F(DesktopSmoke, AWiderWindowShowsTheWholeGameBetweenBorders) {
     }
 }
 
+// The software renderer presents at once: the loop still shows at most one frame per tick, and
+// --stats says so on the way out.
+TEST_F(DesktopSmoke, StatsCountNoMoreFramesThanTicks) {
+    process::Result r =
+        runDesktop("--software --stats --capture-frame 40:" + quote(dir + "/stats.png"));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    double seconds = 0, worstMs = 0;
+    long long ticks = 0, frames = 0;
+    ASSERT_EQ(std::sscanf(r.out.c_str(),
+                          "candybox: %lf s, %lld ticks, %lld frames presented, worst frame %lf ms",
+                          &seconds, &ticks, &frames, &worstMs),
+              4)
+        << r.out;
+    EXPECT_GE(ticks, 40);
+    EXPECT_GE(frames, 1);
+    EXPECT_LE(frames, ticks);
+}
+
 TEST(DesktopArguments, BadArgumentsExitWithTwo) {
     for (const char* args : {"--bogus", "--window 10x10", "--seed -1", "--capture-frame x"}) {
         process::Result r = process::run(quote(process::binary("candybox")) + " " + args);

@@ -84,10 +84,10 @@ private:
     DrawList list_;
     FramePacer pacer_;
     LoopStats stats_;
-    double last_ = 0;        // when the pacer was last advanced
-    double started_ = 0;     // when the loop began
-    double lastFrame_ = -1;  // when the last frame was presented
-    int64_t ticksShown_ = -1;
+    double last_ = 0;         // when the pacer was last advanced
+    double started_ = 0;      // when the loop began
+    double lastFrame_ = -1;   // when the last frame was presented
+    int64_t ticksShown_ = 0;  // the tick the last frame showed: none before the first tick
     bool exitAsked_ = false;
     bool inBackground_ = false;
     bool dropBacklog_ = false;
