@@ -9,9 +9,14 @@ function(candybox_layer_of file out)
     file(STRINGS "${file}" includes REGEX "^#include")
     # A file that builds another source in (a replay test of a fuzzer) reaches what that one does.
     get_filename_component(dir "${file}" DIRECTORY)
+    # So does one that includes a test support header (tests/support/SimSteps.h drives the runner).
     foreach(line ${includes})
         if(line MATCHES "^#include \"([^\"]*\\.cpp)\"")
             file(STRINGS "${dir}/${CMAKE_MATCH_1}" more REGEX "^#include")
+            list(APPEND includes ${more})
+        elseif(line MATCHES "^#include \"(support/[^\"]*)\"" AND
+               EXISTS "${PROJECT_SOURCE_DIR}/tests/${CMAKE_MATCH_1}")
+            file(STRINGS "${PROJECT_SOURCE_DIR}/tests/${CMAKE_MATCH_1}" more REGEX "^#include")
             list(APPEND includes ${more})
         endif()
     endforeach()
