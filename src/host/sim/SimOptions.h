@@ -31,7 +31,7 @@ struct SimOptions {
     int levelIndex = 0;             // with Start::Level
     std::optional<int64_t> frames;  // none = up to the last frame anything asks for
     std::string inputFile;
-    std::string autoplay;                                    // "" = none, else "greedy" or "random"
+    std::string autoplay;                               // "" = none, else "greedy" or "random"
     int autoplayEvery = engine::Bot::kDefaultTapEvery;  // frames from one tap to the next
     std::string dumpFile;
     std::vector<Screenshot> screenshots;
