@@ -274,10 +274,11 @@ TEST_F(SkillsItems, TheTimeItemGivesBackWholePercentsUpToFull) {
         SetUp();
         LayerGame* layer = play();
         clearBox();
-        Candy* item = put(kTypeTime, {360, 600});
+        // Held, so no new piece can take its address and pass for it.
+        engine::RefPtr<Candy> item = put(kTypeTime, {360, 600});
         layer->setTimeBarPercentage(c.bar);
         tap({360, 600});
-        EXPECT_FALSE(manager()->holds(item)) << "gone from the list at once";
+        EXPECT_FALSE(manager()->holds(item.get())) << "gone from the list at once";
         EXPECT_NEAR(std::max(0.0f, layer->getTimeBarPercentage()), c.after,
                     layer->getfProgressPerDis() + 1e-3f);
         EXPECT_EQ(spritesShowing(layer, "images/game/txt_addTime.png"), 1);
@@ -316,11 +317,12 @@ TEST_F(SkillsItems, TheColourBombPopsTheCommonestColourAndOnlyVanishesItself) {
     for (int i = 0; i < 4; ++i) put(2, {60.0f + 140 * i, kFloorY});  // apart: no group of their own
     put(1, {100, 600});
     put(1, {300, 600});
-    Candy* bomb = put(kTypeColorBomb, {600, 700});
+    // Held: the refill after the pop could otherwise take its address and pass for it.
+    engine::RefPtr<Candy> bomb = put(kTypeColorBomb, {600, 700});
     tick(1);
     audio()->clear();
     tap(bomb->getPosition());
-    EXPECT_FALSE(manager()->holds(bomb));
+    EXPECT_FALSE(manager()->holds(bomb.get()));
     EXPECT_EQ(countEffect(16), 4);
     int left1 = 0, left2 = 0;
     for (const auto& c : manager()->getVectorCandys()) {
