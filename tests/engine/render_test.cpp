@@ -1,4 +1,5 @@
 #include <SDL.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -19,6 +20,7 @@
 #include "engine/render/Texture.h"
 #include "support/TestEnv.h"
 #include "support/TestImage.h"
+#include "support/VirtualDisplay.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -383,10 +385,21 @@ TEST_F(RenderTest, PixelsLetGoAfterUploadComeBackForTheNextDevice) {
     setReleaseImagesAfterUpload(false);
 }
 
-// A window's renderer draws the same picture as the software one. Runs where a display exists
-// (under xvfb-run); without one there is nothing to test.
+// A window's renderer draws the same picture as the software one. Without a display of its own
+// (CI has none) the test starts a virtual one.
 TEST(WindowRender, AgreesWithTheSoftwareRenderer) {
-    if (!getenv("DISPLAY") || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no display";
+    std::optional<testenv::VirtualDisplay> virtualX;
+    if (!getenv("DISPLAY")) {
+        virtualX.emplace(1000, 1000);
+        if (virtualX->display().empty())
+            GTEST_SKIP() << "no display, and no Xvfb to start one with";
+        setenv("DISPLAY", virtualX->display().c_str(), 1);
+    }
+    // Mesa's software driver keeps a little until the process ends, and is unloaded before then
+    // with the GL library: held loaded here, it is named in the leak report and so can be let off
+    // there (tests/lsan.supp) like the rest of the driver stack.
+    dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no display: " << SDL_GetError();
     SDL_Window* window = SDL_CreateWindow("render test", 0, 0, 600, 800, SDL_WINDOW_HIDDEN);
     SDL_Renderer* renderer =
         window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE) : nullptr;
@@ -428,4 +441,5 @@ TEST(WindowRender, AgreesWithTheSoftwareRenderer) {
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (virtualX) unsetenv("DISPLAY");
 }

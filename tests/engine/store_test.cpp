@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/store/KeyValueStore.h"
 #include "support/TestEnv.h"
+#include "support/Unprivileged.h"
 
 using engine::KeyValueStore;
 namespace fs = std::filesystem;
@@ -383,23 +384,28 @@ TEST_F(StoreTest, AnUnusableFolderRunsInMemory) {
     EXPECT_EQ(readFile(fs::path(dir_) / "plainfile"), "x");
 }
 
+// Root ignores permission bits, so as root the store opens the read-only file in a child that has
+// become the user "nobody": the file and folder are readable by all and writable by none.
 TEST_F(StoreTest, AReadOnlyFileRunsInMemory) {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root ignores permission bits; the unusable-folder test covers this";
+    if (!testenv::canRunUnprivileged()) GTEST_SKIP() << "no user 'nobody' to run as";
     {
         KeyValueStore seed(dir_);
         seed.setIntegerForKey("levelNum", 4);
     }
-    fs::permissions(path(), fs::perms::owner_read);
-    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
-    {
+    const auto readable = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    const auto enterable = fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+    fs::permissions(path(), readable);
+    fs::permissions(dir_, readable | enterable);
+    int code = testenv::asUnprivileged([&] {
         KeyValueStore store(dir_);
         EXPECT_TRUE(store.isInMemory());
         EXPECT_EQ(store.getIntegerForKey("levelNum", 0), 0) << "the in-memory store starts empty";
         store.setIntegerForKey("levelNum", 5);
         EXPECT_EQ(store.getIntegerForKey("levelNum", 0), 5);
         EXPECT_TRUE(filesStartingWith(dir_, "candybox.sqlite.corrupt").empty());
-    }
+        return ::testing::Test::HasFailure() ? 1 : 0;
+    });
+    EXPECT_EQ(code, 0) << "the part run unprivileged failed (its messages are above)";
     fs::permissions(dir_, fs::perms::owner_all);
     fs::permissions(path(), fs::perms::owner_read | fs::perms::owner_write);
     KeyValueStore again(dir_);

@@ -225,14 +225,15 @@ TEST_F(WidgetTest, LabelDrawsItsTextAndRedrawsOnSetString) {
     EXPECT_GT(nine.width, 9 * 20);
     EXPECT_GE(nine.height, 40);
     EXPECT_EQ(label->getAnchorPoint(), Vec2(0.5f, 0.5f));
-    Texture* before = label->getTexture();
+    // Held, so the new text's picture cannot take the old one's address once that is let go.
+    RefPtr<Texture> before = label->getTexture();
     DrawList list = drawn(label.get());
     ASSERT_EQ(list.commands().size(), 1u);
-    EXPECT_EQ(list.commands()[0].texture, before);
+    EXPECT_EQ(list.commands()[0].texture, before.get());
 
     label->setString("触摸");
     EXPECT_LT(label->getContentSize().width, nine.width / 2);
-    EXPECT_NE(label->getTexture(), before);
+    EXPECT_NE(label->getTexture(), before.get());
 
     label->setTextColor(Color4B{255, 0, 0, 128});
     list = drawn(label.get());

@@ -1,5 +1,7 @@
 // Skills (bomb, magic wand, hammer) and items (hammer, time, gold coin, colour bomb) in play.
+#include <cmath>
 #include <set>
+#include <vector>
 
 #include "engine/resource/TextureCache.h"
 #include "engine/scene/Sprite.h"
@@ -274,10 +276,11 @@ TEST_F(SkillsItems, TheTimeItemGivesBackWholePercentsUpToFull) {
         SetUp();
         LayerGame* layer = play();
         clearBox();
-        Candy* item = put(kTypeTime, {360, 600});
+        // Held, so no new piece can take its address and pass for it.
+        engine::RefPtr<Candy> item = put(kTypeTime, {360, 600});
         layer->setTimeBarPercentage(c.bar);
         tap({360, 600});
-        EXPECT_FALSE(manager()->holds(item)) << "gone from the list at once";
+        EXPECT_FALSE(manager()->holds(item.get())) << "gone from the list at once";
         EXPECT_NEAR(std::max(0.0f, layer->getTimeBarPercentage()), c.after,
                     layer->getfProgressPerDis() + 1e-3f);
         EXPECT_EQ(spritesShowing(layer, "images/game/txt_addTime.png"), 1);
@@ -316,11 +319,12 @@ TEST_F(SkillsItems, TheColourBombPopsTheCommonestColourAndOnlyVanishesItself) {
     for (int i = 0; i < 4; ++i) put(2, {60.0f + 140 * i, kFloorY});  // apart: no group of their own
     put(1, {100, 600});
     put(1, {300, 600});
-    Candy* bomb = put(kTypeColorBomb, {600, 700});
+    // Held: the refill after the pop could otherwise take its address and pass for it.
+    engine::RefPtr<Candy> bomb = put(kTypeColorBomb, {600, 700});
     tick(1);
     audio()->clear();
     tap(bomb->getPosition());
-    EXPECT_FALSE(manager()->holds(bomb));
+    EXPECT_FALSE(manager()->holds(bomb.get()));
     EXPECT_EQ(countEffect(16), 4);
     int left1 = 0, left2 = 0;
     for (const auto& c : manager()->getVectorCandys()) {
@@ -370,5 +374,57 @@ TEST_F(SkillsItems, AFirstThreeStarsGivesOneOfEachSkillOnce) {
         EXPECT_EQ(GameManager::getInstance()->getiCountMagic(), 1u);
         EXPECT_EQ(GameManager::getInstance()->getiCountStick(), 1u);
         director().reset();
+    }
+}
+
+// An item comes with a new piece on 5 draws in 101 (4 to 8 of 0 to 100). Over 20,000 seeded drops
+// that is 990 items, give or take 31; a rule of 4 or 6 draws would be 198 away, beyond the four
+// standard deviations allowed here.
+TEST_F(SkillsItems, AnItemComesWithFiveNewPiecesInAHundredAndOne) {
+    play();
+    constexpr int kDrops = 20000, kPerBox = 50;
+    int items = 0, candies = 0;
+    for (int done = 0; done < kDrops; done += kPerBox) {
+        clearBox();
+        for (int i = 0; i < kPerBox; ++i) manager()->addCandyOne();
+        for (const auto& c : manager()->getVectorCandys()) {
+            items += isItemType(c->getiType());
+            candies += isCandyType(c->getiType());
+        }
+    }
+    EXPECT_EQ(candies, kDrops) << "every drop brings one candy";
+    const double mean = kDrops * 5.0 / 101, sd = std::sqrt(mean * (1 - 5.0 / 101));
+    EXPECT_GT(items, mean - 4 * sd);
+    EXPECT_LT(items, mean + 4 * sd);
+}
+
+// The colour bomb's colour is the one the box holds most of; a tie goes to the lower colour,
+// whichever comes first in the box.
+TEST_F(SkillsItems, TheColourBombBreaksATieForTheLowerColour) {
+    struct Case {
+        const char* name;
+        std::vector<unsigned> colours;  // laid in this order along the floor
+        unsigned pops;
+    } cases[] = {
+        {"the lower laid first", {1, 1, 1, 3, 3, 3}, 1},
+        {"the higher laid first", {3, 3, 3, 1, 1, 1}, 1},
+        {"three ways, mixed", {4, 2, 0, 4, 2, 0}, 0},
+        {"no tie: the most, though higher", {0, 2, 2, 0, 2, 4}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        play();
+        clearBox();
+        std::vector<engine::RefPtr<Candy>> laid;
+        for (std::size_t i = 0; i < c.colours.size(); ++i)
+            laid.emplace_back(put(c.colours[i], {60.0f + 110 * float(i), kFloorY}));
+        engine::RefPtr<Candy> bomb = put(kTypeColorBomb, {360, 700});
+        tick(1);
+        tap(bomb->getPosition());
+        for (std::size_t i = 0; i < laid.size(); ++i)
+            EXPECT_EQ(manager()->holds(laid[i].get()), c.colours[i] != c.pops)
+                << "colour " << c.colours[i] << " at " << i;
+        TearDown();
     }
 }

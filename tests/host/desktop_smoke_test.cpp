@@ -31,25 +31,17 @@ protected:
         dir = testenv::makeTempDir("desktop-smoke");
     }
     // The GL driver is loaded and unloaded by SDL, and what it keeps cannot be named for the leak
-    // check: that check stays with the in-process tests.
-    //
-    // Now and then a window on a bare Xvfb never hears back from the X server (the game sits in
-    // poll with nothing to do); a run that has not ended in two minutes is stopped and tried once
-    // more, so such a stall shows as a retry in the log rather than holding the whole test run.
+    // check: that check stays with the in-process tests. A run that has not ended in two minutes
+    // is stopped, so a stall fails this test instead of holding the whole test run.
     process::Result runDesktop(const std::string& args) {
-        const std::string command =
-            "DISPLAY=" + x.display() +
-            " SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 timeout -k 10 120 " +
-            quote(process::binary("candybox")) + " --profile " + quote(dir + "/profile") + " " +
-            args;
-        process::Result r = process::run(command);
-        if (r.exitCode == kTimedOut) {
-            std::fprintf(stderr, "desktop game stalled on the virtual display; trying again\n");
-            r = process::run(command);
-        }
+        process::Result r =
+            process::run("DISPLAY=" + x.display() +
+                         " SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 timeout -k 10 120 " +
+                         quote(process::binary("candybox")) + " --profile " +
+                         quote(dir + "/profile") + " " + args);
+        if (r.exitCode != 0 && !x.alive()) r.err += "\n(the virtual display was gone)";
         return r;
     }
-    static constexpr int kTimedOut = 124;  // what timeout(1) answers for a stopped command
 
     testenv::VirtualDisplay x{1000, 1000};
     std::string dir;

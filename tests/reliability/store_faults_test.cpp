@@ -3,9 +3,7 @@
 // the player has no rights to (run as the unprivileged user "nobody", since root ignores
 // permission bits). Each time: a clear log line, a game that goes on with what it had, and a file
 // that still opens with every key committed before the fault.
-#include <grp.h>
 #include <gtest/gtest.h>
-#include <pwd.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -16,13 +14,13 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <string>
 #include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/store/KeyValueStore.h"
 #include "support/TestEnv.h"
+#include "support/Unprivileged.h"
 
 namespace fs = std::filesystem;
 using engine::KeyValueStore;
@@ -267,35 +265,10 @@ TEST(StoreFaults, TheGamesSetsNeverSyncTheDisk) {
 
 // --- a folder without rights --------------------------------------------------------------
 
-namespace {
-
-// Runs `body` in a child process as the user "nobody" (or as the current user when that is not
-// root, where permission bits already hold); answers its exit code, or -1 when it could not run.
-int asUnprivileged(const std::function<int()>& body) {
-    uid_t uid = getuid();
-    gid_t gid = getgid();
-    if (uid == 0) {
-        struct passwd* pw = getpwnam("nobody");
-        if (!pw) return -1;
-        uid = pw->pw_uid;
-        gid = pw->pw_gid;
-    }
-    pid_t pid = fork();
-    if (pid == 0) {
-        if (getuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0))
-            _exit(100);
-        _exit(body());
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status)
-                             : 200 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-}
-
-}  // namespace
+using testenv::asUnprivileged;
 
 TEST(StoreFaults, AFolderWithoutRightsRunsInMemoryAndSaysSo) {
-    if (getuid() == 0 && !getpwnam("nobody")) GTEST_SKIP() << "no user 'nobody' to run as";
+    if (!testenv::canRunUnprivileged()) GTEST_SKIP() << "no user 'nobody' to run as";
     engine::setLogToStderr(false);
     // Owned by this user, readable by all, writable by none but the owner.
     const std::string base = testenv::makeTempDir("candybox-store-rights");
