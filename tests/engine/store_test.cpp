@@ -114,11 +114,11 @@ TEST_F(StoreTest, HandEditedValues) {
         store.setIntegerForKey("seed", 0);
     }
     editByHand(path(),
-               "INSERT OR REPLACE INTO kv VALUES('big','int',99999999999);"
-               "INSERT OR REPLACE INTO kv VALUES('small','int',-99999999999);"
-               "INSERT OR REPLACE INTO kv VALUES('text','int','twelve');"
-               "INSERT OR REPLACE INTO kv VALUES('real','int',1.5);"
-               "INSERT OR REPLACE INTO kv VALUES('odd','weird',3);");
+               "INSERT OR REPLACE INTO kv(key, kind, value) VALUES('big','int',99999999999);"
+               "INSERT OR REPLACE INTO kv(key, kind, value) VALUES('small','int',-99999999999);"
+               "INSERT OR REPLACE INTO kv(key, kind, value) VALUES('text','int','twelve');"
+               "INSERT OR REPLACE INTO kv(key, kind, value) VALUES('real','int',1.5);"
+               "INSERT OR REPLACE INTO kv(key, kind, value) VALUES('odd','weird',3);");
     KeyValueStore store(dir_);
     EXPECT_EQ(store.getIntegerForKey("big", 0), INT_MAX);
     EXPECT_EQ(store.getIntegerForKey("small", 0), INT_MIN);
@@ -395,7 +395,8 @@ TEST_F(StoreTest, AReadOnlyFileRunsInMemory) {
     {
         KeyValueStore store(dir_);
         EXPECT_TRUE(store.isInMemory());
-        EXPECT_EQ(store.getIntegerForKey("levelNum", 0), 0) << "the in-memory store starts empty";
+        EXPECT_EQ(store.getIntegerForKey("levelNum", 0), 4) << "the run starts from the file";
+        EXPECT_TRUE(logMentions("changes will not be kept"));
         store.setIntegerForKey("levelNum", 5);
         EXPECT_EQ(store.getIntegerForKey("levelNum", 0), 5);
         EXPECT_TRUE(filesStartingWith(dir_, "candybox.sqlite.corrupt").empty());

@@ -322,7 +322,7 @@ TEST(StoreFaults, AFolderWithoutRightsRunsInMemoryAndSaysSo) {
         int levelNumSeen;  // what the game reads from the profile it cannot write
     } cases[] = {
         {"the folder cannot be made", lockedFolder, "cannot create the folder", 0},
-        {"the folder and file are someone else's", withFile, "in-memory store", 9},
+        {"the folder and file are someone else's", withFile, "changes will not be kept", 9},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -331,10 +331,8 @@ TEST(StoreFaults, AFolderWithoutRightsRunsInMemoryAndSaysSo) {
             KeyValueStore store(c.folder);
             if (!store.isInMemory()) return 1;
             if (!logHas(c.logNeedle)) return 2;
-            // Whatever could be read stays readable; the run goes on in memory.
-            if (store.getIntegerForKey("levelNum", 0) != c.levelNumSeen &&
-                store.getIntegerForKey("levelNum", 0) != 0)
-                return 3;
+            // What the file holds is what the run starts from; the run goes on in memory.
+            if (store.getIntegerForKey("levelNum", 0) != c.levelNumSeen) return 3;
             store.setIntegerForKey("levelNum", 12);
             store.flush();
             store.flushPending();
