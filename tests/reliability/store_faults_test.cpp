@@ -195,6 +195,7 @@ TEST(StoreFaults, AFailingDiskKeepsTheGameGoingAndTheFileWhole) {
             store.flushPending();
             store.waitForSync();
             EXPECT_TRUE(logHas(c.logNeedle)) << "no line saying what went wrong";
+            EXPECT_FALSE(logHas("(not an error)")) << "the line must give SQLite's real reason";
             EXPECT_EQ(store.isInMemory(), c.inMemoryAfter);
             // The game goes on with everything it had, the new value included.
             EXPECT_EQ(store.getIntegerForKey("count_bomb", 0), 5);
@@ -215,6 +216,11 @@ TEST(StoreFaults, AFailingDiskKeepsTheGameGoingAndTheFileWhole) {
         EXPECT_EQ(again.getIntegerForKey("count_bomb", 0), 5);
         EXPECT_FALSE(again.getBoolForKey("music_open", true));
         EXPECT_EQ(again.getIntegerForKey("gold", 0), 40);
+        // What the run set while the disk was full reached the file once it had room again.
+        EXPECT_EQ(again.getIntegerForKey("count_magic", 0), 3);
+        if (c.setAfterFault) {
+            EXPECT_EQ(again.getIntegerForKey("levelNum", 0), 7);
+        }
     }
 }
 
