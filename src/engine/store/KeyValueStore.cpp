@@ -347,6 +347,21 @@ Rows readFileRows(const std::string& path, bool trustUnchecked) {
     return rows;
 }
 
+// What a damaged file holds that passes its check. Read from a copy: SQLite may change what it
+// opens (it deletes the -wal of a main file cut to nothing, even read-only), and the damaged
+// file must be kept exactly as it was.
+std::vector<KeyValueStore::Entry> salvage(const std::string& path) {
+    const std::string copy = path + ".salvage";
+    std::error_code ec;
+    for (const char* suffix : kCompanions) fs::remove(copy + suffix, ec);
+    fs::copy_file(path, copy, ec);
+    if (!ec && fs::exists(path + "-wal", ec)) fs::copy_file(path + "-wal", copy + "-wal", ec);
+    Rows rows;
+    if (!ec) rows = readFileRows(copy, false);
+    for (const char* suffix : kCompanions) fs::remove(copy + suffix, ec);
+    return std::move(rows.good);
+}
+
 // Why a sound SQLite file is not a store of ours, or "". Ours holds the one table and nothing
 // else, and carries our application id or none (stores made before the id was stamped).
 int foreignReason(sqlite3* db, std::string& reason) {
@@ -497,7 +512,7 @@ void KeyValueStore::open() {
         case OpenResult::Corrupt:
             // Only values that pass their check are carried over; a damaged file's unchecked
             // rows are not believed.
-            replaceDamagedFile(readFileRows(path, false).good);
+            replaceDamagedFile(salvage(path));
             return;
         case OpenResult::Busy:
             log("KeyValueStore: %s cannot be used for now (%s); running on an in-memory copy of "
@@ -666,7 +681,7 @@ bool KeyValueStore::recover(int rc, const char* what) {
     }
     if (isCorruption(rc)) {
         corruptReason_ = lastErrorMessage_;
-        replaceDamagedFile(readFileRows(filePath(), false).good);
+        replaceDamagedFile(salvage(filePath()));
         return true;
     }
     int primary = rc & 0xff;
