@@ -439,6 +439,35 @@ bool isUnwritable(int rc) {
 
 }  // namespace
 
+namespace storefile {
+
+int vet(sqlite3* db, std::string& reason) {
+    std::string check;
+    int rc = run(db, "PRAGMA quick_check(1)", &check);
+    if (rc != SQLITE_OK) return rc;
+    if (check != "ok") {
+        reason = check;
+        return SQLITE_CORRUPT;
+    }
+    // A sound file that is not ours would fail or double every set without a word, or lose its
+    // own data to our table: it is set aside like a damaged one.
+    rc = foreignReason(db, reason);
+    if (rc != SQLITE_OK) return rc;
+    return reason.empty() ? SQLITE_OK : SQLITE_CORRUPT;
+}
+
+int adopt(sqlite3* db, std::string& reason) {
+    return adoptTable(db, reason);
+}
+
+std::vector<KeyValueStore::Entry> believed(sqlite3* db) {
+    Rows rows;
+    readRows(db, false, rows);
+    return std::move(rows.good);
+}
+
+}  // namespace storefile
+
 void KeyValueStore::setStoreFolder(const std::string& dir) {
     Singleton& s = singleton();
     s.folder = dir;
@@ -571,18 +600,8 @@ int KeyValueStore::prepareSchema() {
     if (sqlite3_db_readonly(db_, "main") == 1) return SQLITE_READONLY;
     // Checked before anything writes: the switch to WAL rewrites the header of a file kept in
     // another journal mode, and a file found corrupt must be moved aside exactly as it was.
-    std::string check;
-    int rc = run(db_, "PRAGMA quick_check(1)", &check);
+    int rc = storefile::vet(db_, corruptReason_);
     if (rc != SQLITE_OK) return rc;
-    if (check != "ok") {
-        corruptReason_ = check;
-        return SQLITE_CORRUPT;
-    }
-    // A sound file that is not ours would fail or double every set without a word, or lose its
-    // own data to our table: it is set aside like a damaged one.
-    rc = foreignReason(db_, corruptReason_);
-    if (rc != SQLITE_OK) return rc;
-    if (!corruptReason_.empty()) return SQLITE_CORRUPT;
     std::string mode;
     rc = run(db_, "PRAGMA journal_mode=WAL", &mode);
     if (rc != SQLITE_OK) return rc;
@@ -594,7 +613,7 @@ int KeyValueStore::prepareSchema() {
     if (rc != SQLITE_OK) return rc;
     rc = run(db_, "BEGIN IMMEDIATE");
     if (rc != SQLITE_OK) return rc;
-    rc = adoptTable(db_, corruptReason_);
+    rc = storefile::adopt(db_, corruptReason_);
     if (rc == SQLITE_OK) rc = run(db_, "COMMIT");
     if (rc != SQLITE_OK) run(db_, "ROLLBACK");
     return rc;
@@ -925,9 +944,7 @@ void KeyValueStore::logWorkerLines() {
 }
 
 std::vector<KeyValueStore::Entry> KeyValueStore::entries() {
-    Rows rows;
-    if (db_) readRows(db_, false, rows);
-    return std::move(rows.good);
+    return db_ ? storefile::believed(db_) : std::vector<Entry>();
 }
 
 void KeyValueStore::reopen() {
