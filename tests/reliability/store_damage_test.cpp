@@ -102,10 +102,14 @@ std::string openDamaged(const StoreFiles& files, bool expectMovedAside) {
     const auto aside = movedAside(dir);
     if (expectMovedAside) {
         EXPECT_TRUE(logHas("is corrupt")) << "no line about the damaged file";
-        EXPECT_FALSE(aside.empty());
-        if (!aside.empty()) EXPECT_TRUE(readFile(aside[0]) == files.main) << "not kept whole";
-        if (!files.wal.empty() && !aside.empty())
+        if (aside.empty()) {
+            ADD_FAILURE() << "the damaged file was not kept";
+            return dir;
+        }
+        EXPECT_TRUE(readFile(aside[0]) == files.main) << "not kept whole";
+        if (!files.wal.empty()) {
             EXPECT_TRUE(readFile(aside[0].string() + "-wal") == files.wal) << "WAL not kept";
+        }
     }
     store.setIntegerForKey("after", 1);
     store.reopen();
