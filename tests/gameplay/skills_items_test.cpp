@@ -3,6 +3,7 @@
 #include <set>
 #include <vector>
 
+#include "data/SavedKeys.h"
 #include "engine/resource/TextureCache.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TransitionFade.h"
@@ -38,6 +39,13 @@ ImageButton* buttonAt(LayerGame* layer, Vec2 at) {
     return nullptr;
 }
 
+// A count the player owns, as a start of the game would find it: in the store, which a use
+// counts down from, and in the profile's mirror, which the buttons show.
+void own(void (GameManager::*set)(uint32_t), const char* key, uint32_t n) {
+    engine::KeyValueStore::getInstance().setIntegerForKey(key, int(n));
+    (GameManager::getInstance()->*set)(n);
+}
+
 }  // namespace
 
 class SkillsItems : public GameHarness {
@@ -52,7 +60,7 @@ protected:
 // --- skills ------------------------------------------------------------------------------------
 
 TEST_F(SkillsItems, BombClearsRefillsAfterItsExplosionAndRefusesASecondForFree) {
-    GameManager::getInstance()->setiCountBomb(2);
+    own(&GameManager::setiCountBomb, SavedKeys::kCountBomb, 2);
     LayerGame* layer = play();
     manager()->setiScoreTotal(350);
     audio()->clear();
@@ -83,9 +91,9 @@ TEST_F(SkillsItems, BombClearsRefillsAfterItsExplosionAndRefusesASecondForFree) 
 }
 
 TEST_F(SkillsItems, ASkillWithNoCountClicksAndCostsNothing) {
-    GameManager::getInstance()->setiCountBomb(0);
-    GameManager::getInstance()->setiCountMagic(0);
-    GameManager::getInstance()->setiCountStick(0);
+    own(&GameManager::setiCountBomb, SavedKeys::kCountBomb, 0);
+    own(&GameManager::setiCountMagic, SavedKeys::kCountMagic, 0);
+    own(&GameManager::setiCountStick, SavedKeys::kCountStick, 0);
     LayerGame* layer = play();
     audio()->clear();
     for (Vec2 b : {kBombButton, kMagicButton, kStickButton}) tap(b);
@@ -133,7 +141,7 @@ TEST_F(SkillsItems, ASpentSkillIsDrawnGreyAndShakesAtATap) {
 }
 
 TEST_F(SkillsItems, TheLastBombSpentTurnsItsButtonGrey) {
-    GameManager::getInstance()->setiCountBomb(1);
+    own(&GameManager::setiCountBomb, SavedKeys::kCountBomb, 1);
     LayerGame* layer = play();
     ImageButton* bomb = buttonAt(layer, kBombButton);
     ASSERT_NE(bomb, nullptr);
@@ -144,7 +152,7 @@ TEST_F(SkillsItems, TheLastBombSpentTurnsItsButtonGrey) {
 }
 
 TEST_F(SkillsItems, TheWandHoldsTheBarThreeAndAHalfSecondsAndRefusesASecond) {
-    GameManager::getInstance()->setiCountMagic(2);
+    own(&GameManager::setiCountMagic, SavedKeys::kCountMagic, 2);
     LayerGame* layer = play();
     tap(kMagicButton);
     ASSERT_TRUE(layer->getbIsTimePause());
@@ -167,7 +175,7 @@ TEST_F(SkillsItems, TheWandHoldsTheBarThreeAndAHalfSecondsAndRefusesASecond) {
 }
 
 TEST_F(SkillsItems, TheWandHoldsEndlessBatches) {
-    GameManager::getInstance()->setiCountMagic(1);
+    own(&GameManager::setiCountMagic, SavedKeys::kCountMagic, 1);
     LayerGame* layer = play(LayerGame::kModeEndless);
     manager()->setiCDTimeBorn(30);
     layer->addEffectMagic();
@@ -178,7 +186,7 @@ TEST_F(SkillsItems, TheWandHoldsEndlessBatches) {
 }
 
 TEST_F(SkillsItems, TheHammerSendsFiveIconsThatTurnTheirTargetsIntoHammers) {
-    GameManager::getInstance()->setiCountStick(1);
+    own(&GameManager::setiCountStick, SavedKeys::kCountStick, 1);
     LayerGame* layer = play();
     clearBox();
     std::vector<Candy*> pieces = {put(0, {200, kFloorY}), put(1, {400, kFloorY}),
@@ -203,7 +211,7 @@ TEST_F(SkillsItems, TheHammerSendsFiveIconsThatTurnTheirTargetsIntoHammers) {
 }
 
 TEST_F(SkillsItems, AHammerIconWhoseTargetIsGoneTouchesNothing) {
-    GameManager::getInstance()->setiCountStick(1);
+    own(&GameManager::setiCountStick, SavedKeys::kCountStick, 1);
     play();
     clearBox();
     for (int i = 0; i < 3; ++i) put(4, {200.0f + 90 * i, kFloorY});
@@ -215,9 +223,9 @@ TEST_F(SkillsItems, AHammerIconWhoseTargetIsGoneTouchesNothing) {
 }
 
 TEST_F(SkillsItems, SkillsSpendNothingInAPausedOrFinishedGame) {
-    GameManager::getInstance()->setiCountBomb(1);
-    GameManager::getInstance()->setiCountMagic(1);
-    GameManager::getInstance()->setiCountStick(1);
+    own(&GameManager::setiCountBomb, SavedKeys::kCountBomb, 1);
+    own(&GameManager::setiCountMagic, SavedKeys::kCountMagic, 1);
+    own(&GameManager::setiCountStick, SavedKeys::kCountStick, 1);
     LayerGame* layer = play();
     layer->pauseGame();
     layer->onSkillBomb(nullptr, nullptr, nullptr);
@@ -233,7 +241,7 @@ TEST_F(SkillsItems, SkillsSpendNothingInAPausedOrFinishedGame) {
 }
 
 TEST_F(SkillsItems, ANewGameMayBombAgainAfterTheLastLeftMidExplosion) {
-    GameManager::getInstance()->setiCountBomb(3);
+    own(&GameManager::setiCountBomb, SavedKeys::kCountBomb, 3);
     play();
     tap(kBombButton);
     ASSERT_FALSE(manager()->getbIsFinishReset());
@@ -358,9 +366,9 @@ TEST_F(SkillsItems, ItemsComeFromTheirDrawAndEndlessModeHasNoTimeItem) {
 }
 
 TEST_F(SkillsItems, AFirstThreeStarsGivesOneOfEachSkillOnce) {
-    GameManager::getInstance()->setiCountBomb(0);
-    GameManager::getInstance()->setiCountMagic(0);
-    GameManager::getInstance()->setiCountStick(0);
+    own(&GameManager::setiCountBomb, SavedKeys::kCountBomb, 0);
+    own(&GameManager::setiCountMagic, SavedKeys::kCountMagic, 0);
+    own(&GameManager::setiCountStick, SavedKeys::kCountStick, 0);
     for (int game = 0; game < 2; ++game) {
         SCOPED_TRACE(game);
         LayerGame* layer = play();

@@ -193,6 +193,7 @@ TEST(StoreFaults, AFailingDiskKeepsTheGameGoingAndTheFileWhole) {
             store.flushPending();
             store.waitForSync();
             EXPECT_TRUE(logHas(c.logNeedle)) << "no line saying what went wrong";
+            EXPECT_FALSE(logHas("(not an error)")) << "the line must give SQLite's real reason";
             EXPECT_EQ(store.isInMemory(), c.inMemoryAfter);
             // The game goes on with everything it had, the new value included.
             EXPECT_EQ(store.getIntegerForKey("count_bomb", 0), 5);
@@ -213,6 +214,11 @@ TEST(StoreFaults, AFailingDiskKeepsTheGameGoingAndTheFileWhole) {
         EXPECT_EQ(again.getIntegerForKey("count_bomb", 0), 5);
         EXPECT_FALSE(again.getBoolForKey("music_open", true));
         EXPECT_EQ(again.getIntegerForKey("gold", 0), 40);
+        // What the run set while the disk was full reached the file once it had room again.
+        EXPECT_EQ(again.getIntegerForKey("count_magic", 0), 3);
+        if (c.setAfterFault) {
+            EXPECT_EQ(again.getIntegerForKey("levelNum", 0), 7);
+        }
     }
 }
 
@@ -295,7 +301,7 @@ TEST(StoreFaults, AFolderWithoutRightsRunsInMemoryAndSaysSo) {
         int levelNumSeen;  // what the game reads from the profile it cannot write
     } cases[] = {
         {"the folder cannot be made", lockedFolder, "cannot create the folder", 0},
-        {"the folder and file are someone else's", withFile, "in-memory store", 9},
+        {"the folder and file are someone else's", withFile, "changes will not be kept", 9},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -304,10 +310,8 @@ TEST(StoreFaults, AFolderWithoutRightsRunsInMemoryAndSaysSo) {
             KeyValueStore store(c.folder);
             if (!store.isInMemory()) return 1;
             if (!logHas(c.logNeedle)) return 2;
-            // Whatever could be read stays readable; the run goes on in memory.
-            if (store.getIntegerForKey("levelNum", 0) != c.levelNumSeen &&
-                store.getIntegerForKey("levelNum", 0) != 0)
-                return 3;
+            // What the file holds is what the run starts from; the run goes on in memory.
+            if (store.getIntegerForKey("levelNum", 0) != c.levelNumSeen) return 3;
             store.setIntegerForKey("levelNum", 12);
             store.flush();
             store.flushPending();
