@@ -8,6 +8,7 @@
 
 #include "engine/core/Math.h"
 #include "gameplay/GameScene.h"
+#include "gameplay/GroupPreview.h"
 #include "gameplay/TiltFilter.h"
 
 namespace engine {
@@ -123,6 +124,9 @@ public:
     // The tilt handler; public so the headless runner's samples can be traced through it.
     void onAcceleration(double x, double y);
 
+    // What a tap where the player points would pop (nothing outside play).
+    const GroupPreview& getPreview() const { return preview_; }
+
 protected:
     void preloadPieces();
     void initView();
@@ -149,6 +153,8 @@ protected:
     void decideResult();
     void registerListeners();
     void removeListeners();
+    // Once a tick: the preview follows the pointer and the pieces.
+    void refreshPreview();
 
     const InfoPass* infoPass = nullptr;
     engine::Vec2 posTouch;
@@ -184,5 +190,8 @@ protected:
     bool bSkillGift = false;
     engine::RefPtr<engine::EventListener> touchRecorder_;
     engine::RefPtr<engine::EventListener> contactListener_;
+    engine::RefPtr<engine::EventListener> mouseListener_;
     TiltFilter tilt_;
+    PointerRest pointer_;
+    GroupPreview preview_;
 };

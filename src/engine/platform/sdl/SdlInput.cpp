@@ -94,6 +94,9 @@ SdlInput::Action SdlInput::handle(const SDL_Event& e, const ShowAllFit& fit, Siz
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                     focused_ = true;
                     break;
+                case SDL_WINDOWEVENT_LEAVE:
+                    d.queueMouseLeave();
+                    return Action::None;
                 default:
                     return Action::None;
             }
@@ -134,9 +137,12 @@ SdlInput::Action SdlInput::handle(const SDL_Event& e, const ShowAllFit& fit, Siz
             d.queueTouchBegan(kMouseTouchId, mouseLast_);
             return Action::None;
         case SDL_MOUSEMOTION:
-            if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) return Action::None;
+            if (e.motion.which == SDL_TOUCH_MOUSEID || inBackground()) return Action::None;
             mouseLast_ = design(float(e.motion.x), float(e.motion.y));
-            d.queueTouchMoved(kMouseTouchId, mouseLast_);
+            if (mouseDown_)
+                d.queueTouchMoved(kMouseTouchId, mouseLast_);
+            else
+                d.queueMouseMove(mouseLast_);
             return Action::None;
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT ||
@@ -145,6 +151,8 @@ SdlInput::Action SdlInput::handle(const SDL_Event& e, const ShowAllFit& fit, Siz
             mouseDown_ = false;
             mouseLast_ = design(float(e.button.x), float(e.button.y));
             d.queueTouchEnded(kMouseTouchId, mouseLast_);
+            // The pointer stays where the button came up, resting again.
+            d.queueMouseMove(mouseLast_);
             return Action::None;
 
         case SDL_FINGERDOWN:
