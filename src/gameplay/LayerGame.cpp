@@ -316,6 +316,8 @@ void LayerGame::pauseGame() {
     // The ready-go sign stops where it stands with the rest of the layer and goes on after.
     iStateBeforePause = iGameState;
     setiGameState(kStatePaused);
+    // The layer's tick stops with it, so the preview goes now rather than at the next tick.
+    preview_.clear();
     pauseRecursive();
     if (phyWorld) phyWorld->setPaused(true);
     if (flow().onPaused) flow().onPaused(this);

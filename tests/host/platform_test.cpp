@@ -82,6 +82,12 @@ protected:
             heard.push_back("wheel " + std::to_string(int(m->getScrollX())) + "," +
                             std::to_string(int(m->getScrollY())));
         };
+        wheel->onMouseMove = [this](engine::EventMouse* m) {
+            Vec2 p = m->getLocation();
+            heard.push_back("hover " + std::to_string(int(std::lround(p.x))) + "," +
+                            std::to_string(int(std::lround(p.y))));
+        };
+        wheel->onMouseLeave = [this](engine::EventMouse*) { heard.push_back("left the window"); };
         director().getEventDispatcher()->addEventListenerWithSceneGraphPriority(wheel, scene);
     }
     static std::string describe(engine::Touch* t) {
@@ -164,7 +170,7 @@ TEST_F(InputTest, ShowAllFitOnPhoneScreens) {
     }
 }
 
-TEST_F(InputTest, MouseBecomesOneTouchInDesignUnits) {
+TEST_F(InputTest, MouseIsOneTouchWhileItsButtonIsHeldAndARestingPointerOtherwise) {
     feed(mouseButton(SDL_MOUSEBUTTONDOWN, 500, 500));
     tick();
     feed(mouseMotion(550, 400));
@@ -172,11 +178,18 @@ TEST_F(InputTest, MouseBecomesOneTouchInDesignUnits) {
     tick();
     feed(mouseButton(SDL_MOUSEBUTTONUP, 218, 0));
     tick();
-    EXPECT_EQ(heard,
-              (std::vector<std::string>{"began 0 360,640", "moved 0 488,896", "ended 0 -1,1280"}));
-    feed(mouseMotion(10, 10));  // no button held: nothing
+    // Where the button came up, the pointer rests.
+    EXPECT_EQ(heard, (std::vector<std::string>{"began 0 360,640", "moved 0 488,896",
+                                               "ended 0 -1,1280", "hover -1,1280"}));
+    heard.clear();
+    feed(mouseMotion(10, 10));
+    feed(mouseMotion(500, 500));  // no button held: a hover, the latest of the tick
     tick();
-    EXPECT_EQ(heard.size(), 3u);
+    feed(window_(SDL_WINDOWEVENT_LEAVE));
+    feed(mouseMotion(520, 520, SDL_TOUCH_MOUSEID));  // SDL's copy of a finger: no hover
+    tick();
+    EXPECT_EQ(heard, (std::vector<std::string>{"hover 360,640", "left the window"}));
+    EXPECT_EQ(input.touchesDown(), 0u);
 }
 
 TEST_F(InputTest, FingersAreTouchesAndTheMouseMadeFromThemIsDropped) {
