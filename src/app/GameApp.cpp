@@ -9,6 +9,7 @@
 #include "engine/event/EventDispatcher.h"
 #include "engine/store/KeyValueStore.h"
 #include "frame/DLog.h"
+#include "frame/KeyFocus.h"
 #include "frame/SceneManager.h"
 #include "gameplay/Autoplay.h"
 #include "gameplay/LayerGame.h"
@@ -63,6 +64,7 @@ void GameApp::registerScreens() {
     sm->registerOverlay(en_LostLevelBoard, [] { return BoardLost::create(); });
     sm->registerOverlay(en_EndlessEndBoard, [] { return BoardRunOver::create(); });
     GameFlow::install();
+    KeyFocus::getInstance()->install();
 }
 
 void GameApp::prepare() {

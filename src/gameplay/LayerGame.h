@@ -9,6 +9,7 @@
 #include "engine/core/Math.h"
 #include "gameplay/GameScene.h"
 #include "gameplay/GroupPreview.h"
+#include "gameplay/KeyCursor.h"
 #include "gameplay/TiltFilter.h"
 
 namespace engine {
@@ -21,6 +22,7 @@ class Touch;
 class Event;
 class EventListener;
 struct Acceleration;
+enum class KeyCode;
 }  // namespace engine
 
 struct InfoPass;
@@ -126,6 +128,10 @@ public:
 
     // What a tap where the player points would pop (nothing outside play).
     const GroupPreview& getPreview() const { return preview_; }
+    const KeyCursor& getKeyCursor() const { return cursor_; }
+    // Play from the keyboard: the arrows move the key cursor, Space or Enter taps its piece, 1, 2
+    // and 3 tap the skills. Answers whether the key was one of play's (in play only).
+    bool onKey(engine::KeyCode key);
 
 protected:
     void preloadPieces();
@@ -194,4 +200,7 @@ protected:
     TiltFilter tilt_;
     PointerRest pointer_;
     GroupPreview preview_;
+    KeyCursor cursor_;
+    // The keys were used last, not the mouse or a finger: the preview follows the key cursor.
+    bool keysLead_ = false;
 };

@@ -9,8 +9,8 @@
 namespace engine {
 namespace {
 
-// The keys that move through menus. They act when pressed (held, they do not repeat); the back
-// key acts when it is let go, as a phone's back button does.
+// The keys that move through menus and play. They act when pressed (held, they do not repeat); the
+// back key acts when it is let go, as a phone's back button does.
 struct MenuKey {
     SDL_Keycode sym;
     KeyCode key;
@@ -20,7 +20,10 @@ constexpr MenuKey kMenuKeys[] = {
     {SDLK_UP, KeyCode::Up},         {SDLK_DOWN, KeyCode::Down},
     {SDLK_PAGEUP, KeyCode::PageUp}, {SDLK_PAGEDOWN, KeyCode::PageDown},
     {SDLK_RETURN, KeyCode::Enter},  {SDLK_KP_ENTER, KeyCode::Enter},
-    {SDLK_SPACE, KeyCode::Space},
+    {SDLK_SPACE, KeyCode::Space},   {SDLK_1, KeyCode::Num1},
+    {SDLK_KP_1, KeyCode::Num1},     {SDLK_2, KeyCode::Num2},
+    {SDLK_KP_2, KeyCode::Num2},     {SDLK_3, KeyCode::Num3},
+    {SDLK_KP_3, KeyCode::Num3},     {SDLK_p, KeyCode::P},
 };
 
 KeyCode menuKey(SDL_Keycode sym) {
