@@ -62,6 +62,9 @@ TEST(InputScript, KeysByTheirNamesAndWheelSteps) {
         {"1 key Space", Kind::Key, KeyCode::Space, 0},
         {"1 key Escape", Kind::Key, KeyCode::Back, 0},
         {"1 key Up", Kind::Key, KeyCode::Up, 0},
+        {"1 key 1", Kind::Key, KeyCode::Num1, 0},
+        {"1 key 3", Kind::Key, KeyCode::Num3, 0},
+        {"1 key p", Kind::Key, KeyCode::P, 0},
         {"1 wheel -1", Kind::Wheel, KeyCode::None, -1},
         {"1 wheel 2.5", Kind::Wheel, KeyCode::None, 2.5f},
     };
@@ -120,6 +123,7 @@ TEST(InputScript, MalformedLinesNamed) {
         {"1 back now\n", 1},
         {"1 key\n", 1},
         {"1 key F13\n", 1},
+        {"1 key 4\n", 1},
         {"1 key Left Right\n", 1},
         {"1 hover 3\n", 1},
         {"1 hover 1 2 3\n", 1},

@@ -75,6 +75,8 @@ protected:
             if (k == engine::KeyCode::Left) heard.push_back("left");
             if (k == engine::KeyCode::PageDown) heard.push_back("page down");
             if (k == engine::KeyCode::Enter) heard.push_back("enter");
+            if (k == engine::KeyCode::Num2) heard.push_back("2");
+            if (k == engine::KeyCode::P) heard.push_back("p");
         };
         director().getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, scene);
         auto* wheel = engine::EventListenerMouse::create();
@@ -234,6 +236,8 @@ TEST_F(InputTest, MenuKeysAndTheWheel) {
     feed(key(SDL_KEYUP, SDLK_LEFT));
     feed(key(SDL_KEYDOWN, SDLK_PAGEDOWN));
     feed(key(SDL_KEYDOWN, SDLK_KP_ENTER));
+    feed(key(SDL_KEYDOWN, SDLK_KP_2));
+    feed(key(SDL_KEYDOWN, SDLK_p));
     feed(key(SDL_KEYDOWN, SDLK_a));
     SDL_Event w{};
     w.type = SDL_MOUSEWHEEL;
@@ -245,8 +249,8 @@ TEST_F(InputTest, MenuKeysAndTheWheel) {
     w.wheel.which = SDL_TOUCH_MOUSEID;
     feed(w);
     tick();
-    EXPECT_EQ(heard,
-              (std::vector<std::string>{"left", "page down", "enter", "wheel 0,-2", "wheel 0,-1"}));
+    EXPECT_EQ(heard, (std::vector<std::string>{"left", "page down", "enter", "2", "p", "wheel 0,-2",
+                                               "wheel 0,-1"}));
 }
 
 TEST_F(InputTest, LifecycleFromWindowEvents) {
