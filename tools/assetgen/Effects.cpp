@@ -278,21 +278,6 @@ void groupGlow(Image& img) {
     cairo_pattern_destroy(p);
 }
 
-// The tag the points of a previewed pop sit on: the scoreboard's plum pill, small.
-void previewTag(Image& img) {
-    cairo_t* cr = img.cr();
-    const double w = img.width(), h = img.height(), r = (h - 8) / 2;
-    auto pill = [&](cairo_t* k) { roundedRect(k, 4, 3, w - 8, h - 8, r); };
-    softShadow(cr, img.width(), img.height(), pill, 0, 2, 3, 0.45);
-    pill(cr);
-    linear(cr, 0, 3, 0, h - 5, hex(0xa0346a), hex(0x6a1846), 0.92, 0.92);
-    cairo_fill(cr);
-    pill(cr);
-    cairo_set_line_width(cr, 2.5);
-    setColor(cr, hex(0xffd8e8));
-    cairo_stroke(cr);
-}
-
 // The key cursor: a candy-striped ring around the piece it stands on, with a notch at each of the
 // four directions the arrows move it.
 void keyCursor(Image& img) {
@@ -346,7 +331,6 @@ void keyCursor(Image& img) {
 
 void addEffectPictures(std::vector<Picture>& out) {
     out.push_back({"images/game/img_glow.png", 132, 132, groupGlow});
-    out.push_back({"images/game/img_preview_tag.png", 120, 56, previewTag});
     out.push_back({"images/game/img_key_cursor.png", 128, 128, keyCursor});
     out.push_back({"images/game/timeEffect.png", 288, 512, timeVeil});
     out.push_back({"images/game/snow.png", 32, 32, snowTexture});
