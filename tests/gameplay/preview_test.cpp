@@ -65,7 +65,9 @@ TEST_F(Preview, CountsAndPointsAreThoseOfTheGroupATapWouldPop) {
         EXPECT_EQ(preview.glowsShown(), c.count) << c.what;
         bool tagShown = preview.tag() && preview.tag()->isVisible();
         EXPECT_EQ(tagShown, c.count > 0) << c.what;
-        if (tagShown) EXPECT_EQ(preview.label()->getString(), std::to_string(c.count * 50));
+        if (tagShown) {
+            EXPECT_EQ(preview.label()->getString(), std::to_string(c.count * 50));
+        }
     }
 
     // The group of three pops; where it lay there is nothing left to preview.
