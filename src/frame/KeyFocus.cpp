@@ -20,9 +20,9 @@ namespace {
 // After every listener tied to a node and after the game flow's back key: a screen that uses a
 // key for itself hears it first.
 constexpr int kListenerPriority = 2;
-// The light is the pieces' group glow, stretched over the button: its bright rim lies this far
-// from the picture's centre, and sits this far outside the button's box.
-constexpr const char* kLightPicture = "images/game/img_glow.png";
+// The light is stretched over the button: its bright rim lies this far from the picture's
+// centre, and sits this far outside the button's box.
+constexpr const char* kLightPicture = "images/game/img_focus.png";
 constexpr float kLightRimRadius = 42;
 constexpr float kLightMargin = 6;
 constexpr float kBreathSeconds = 0.5f;
@@ -164,10 +164,7 @@ bool KeyFocus::press() {
 
 void KeyFocus::focus(engine::Node* button) {
     focused_ = button;
-    if (!light_) {
-        light_ = engine::Sprite::create(kLightPicture);
-        if (light_) light_->setBlendMode(engine::BlendMode::Additive);
-    }
+    if (!light_) light_ = engine::Sprite::create(kLightPicture);
     follow();
 }
 

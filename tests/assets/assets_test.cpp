@@ -80,6 +80,7 @@ const Sized kPictures[] = {
     {"images/game/img_glow.png", 132, 132},
     {"images/game/img_preview_tag.png", 120, 56},
     {"images/game/img_key_cursor.png", 128, 128},
+    {"images/game/img_focus.png", 132, 132},
     {"images/game/image_num_250x35.png", 250, 35},
     {"images/game/image_num2_400x55.png", 400, 55},
     {"images/game/image_num_400x40.png", 400, 40},

@@ -278,6 +278,23 @@ void groupGlow(Image& img) {
     cairo_pattern_destroy(p);
 }
 
+// The light round the button the keys are on: a golden rim that holds on a pale board as well as
+// on a bright screen, stretched by the game over the button's box.
+void focusLight(Image& img) {
+    cairo_t* cr = img.cr();
+    const double c = img.width() / 2.0;
+    cairo_pattern_t* p = cairo_pattern_create_radial(c, c, 0, c, c, c);
+    cairo_pattern_add_color_stop_rgba(p, 0.0, 1, 0.8, 0.3, 0);
+    cairo_pattern_add_color_stop_rgba(p, 0.54, 1, 0.8, 0.3, 0);
+    cairo_pattern_add_color_stop_rgba(p, 0.64, 1, 0.84, 0.3, 0.95);
+    cairo_pattern_add_color_stop_rgba(p, 0.74, 1, 0.62, 0.18, 0.55);
+    cairo_pattern_add_color_stop_rgba(p, 1.0, 1, 0.55, 0.15, 0);
+    cairo_set_source(cr, p);
+    circlePath(cr, c, c, c);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+}
+
 // The key cursor: a candy-striped ring around the piece it stands on, with a notch at each of the
 // four directions the arrows move it.
 void keyCursor(Image& img) {
@@ -332,6 +349,7 @@ void keyCursor(Image& img) {
 void addEffectPictures(std::vector<Picture>& out) {
     out.push_back({"images/game/img_glow.png", 132, 132, groupGlow});
     out.push_back({"images/game/img_key_cursor.png", 128, 128, keyCursor});
+    out.push_back({"images/game/img_focus.png", 132, 132, focusLight});
     out.push_back({"images/game/timeEffect.png", 288, 512, timeVeil});
     out.push_back({"images/game/snow.png", 32, 32, snowTexture});
 }
