@@ -1,5 +1,6 @@
 #include "engine/resource/TextureCache.h"
 
+#include "engine/app/Runtime.h"
 #include "engine/core/Log.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/resource/FileUtils.h"
@@ -7,7 +8,7 @@
 namespace engine {
 
 TextureCache& TextureCache::getInstance() {
-    static auto* instance = new TextureCache();
+    static TextureCache* const instance = Runtime::get().keep(new TextureCache());
     return *instance;
 }
 
