@@ -14,7 +14,8 @@
 namespace engine {
 
 Director& Director::getInstance() {
-    static Director* const instance = Runtime::get().keep(new Director());
+    static Director* const instance =
+        Runtime::get().keep(new Director(), [](Director& d) { d.reset(); });
     return *instance;
 }
 

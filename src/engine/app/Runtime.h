@@ -24,7 +24,7 @@ public:
     // to how a fresh process has it; a piece without one keeps its state across tests (a cache
     // of what never changes, a pool of free memory).
     template <class T>
-    T* keep(T* obj, std::function<void(T&)> reset = {}) {
+    T* keep(T* obj, std::type_identity_t<std::function<void(T&)>> reset = {}) {
         Piece piece{obj, [](void* p) { destroy(static_cast<T*>(p)); }, {}};
         if (reset) piece.reset = [obj, reset = std::move(reset)] { reset(*obj); };
         std::lock_guard<std::mutex> lock(mutex_);  // a worker thread may make its piece first

@@ -14,7 +14,8 @@ struct LogState {
 };
 
 LogState& state() {
-    static LogState* const s = Runtime::get().keep(new LogState());
+    static LogState* const s =
+        Runtime::get().keep(new LogState(), [](LogState& s) { s.ring.clear(); });
     return *s;
 }
 

@@ -18,7 +18,10 @@ bool isFile(const fs::path& p) {
 }  // namespace
 
 FileUtils& FileUtils::getInstance() {
-    static FileUtils* const instance = Runtime::get().keep(new FileUtils());
+    static FileUtils* const instance = Runtime::get().keep(new FileUtils(), [](FileUtils& f) {
+        f.setAssetRoot("");
+        f.setSearchPaths({});
+    });
     return *instance;
 }
 

@@ -109,7 +109,8 @@ void SpriteFrame::quadUVs(Vec2 out[4]) const {
 }
 
 SpriteFrameCache& SpriteFrameCache::getInstance() {
-    static SpriteFrameCache* const instance = Runtime::get().keep(new SpriteFrameCache());
+    static SpriteFrameCache* const instance =
+        Runtime::get().keep(new SpriteFrameCache(), [](SpriteFrameCache& c) { c.removeAll(); });
     return *instance;
 }
 

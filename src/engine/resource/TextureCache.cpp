@@ -8,7 +8,8 @@
 namespace engine {
 
 TextureCache& TextureCache::getInstance() {
-    static TextureCache* const instance = Runtime::get().keep(new TextureCache());
+    static TextureCache* const instance =
+        Runtime::get().keep(new TextureCache(), [](TextureCache& c) { c.removeAllTextures(); });
     return *instance;
 }
 
