@@ -5,68 +5,123 @@
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 #include "engine/scene/TransitionFade.h"
 
 namespace engine {
 namespace {
 
-engine::Label* addText(engine::Node* parent, const char* text, float size, engine::Vec2 at) {
-    engine::Label* label = engine::Label::createWithSystemFont(text, "Arial", size);
+// Where the question goes: the running scene, or the one a fade is bringing in.
+Scene* questionScene() {
+    Scene* scene = Director::getInstance().getRunningScene();
+    if (auto* fade = dynamic_cast<TransitionFade*>(scene)) scene = fade->getInScene();
+    return scene;
+}
+
+Label* addText(Node* parent, const std::string& text, float size, Vec2 at, Color4B color) {
+    Label* label = Label::createWithSystemFont(text, "Arial", size);
     if (!label) return nullptr;
+    label->setTextColor(color);
     label->setPosition(at);
-    parent->addChild(label, 1);
+    parent->addChild(label, 2);
     return label;
 }
 
-// The tap area of a label, padded so a finger finds it.
-engine::Rect tapBox(engine::Label* label, engine::Vec2 at) {
-    engine::Size s = label ? label->getContentSize() : engine::Size(120, 60);
-    float w = s.width + 60, h = s.height + 40;
+Sprite* addPicture(Node* parent, const std::string& file, Vec2 at) {
+    Sprite* sprite = file.empty() ? nullptr : Sprite::create(file);
+    if (!sprite) return nullptr;
+    sprite->setPosition(at);
+    parent->addChild(sprite, 1);
+    return sprite;
+}
+
+// A tap area around a centre, padded so a finger finds it.
+Rect boxAround(Vec2 at, Size s, float pad) {
+    const float w = s.width + pad, h = s.height + pad;
     return {at.x - w / 2, at.y - h / 2, w, h};
 }
 
+constexpr Color4B kInk{90, 48, 80, 255};  // the boards' words
+constexpr Color4B kWhite{255, 255, 255, 255};
+
 }  // namespace
 
-bool ExitConfirmLayer::show(std::function<void()> onYes) {
-    engine::Scene* scene = engine::Director::getInstance().getRunningScene();
-    if (auto* fade = dynamic_cast<engine::TransitionFade*>(scene)) scene = fade->getInScene();
-    if (!scene) return false;
-    auto* layer = engine::createWith<ExitConfirmLayer>(
-        [&](ExitConfirmLayer& l) { return l.initWithAnswer(std::move(onYes)); });
+bool ExitConfirmLayer::isShown() {
+    Scene* scene = questionScene();
+    return scene && scene->getChildByTag(kTag);
+}
+
+bool ExitConfirmLayer::show(const ExitQuestion& question, std::function<void()> onYes) {
+    Scene* scene = questionScene();
+    if (!scene || scene->getChildByTag(kTag)) return false;
+    auto* layer = createWith<ExitConfirmLayer>(
+        [&](ExitConfirmLayer& l) { return l.initWithQuestion(question, std::move(onYes)); });
     if (!layer) return false;
-    scene->addChild(layer, kZOrder);
+    scene->addChild(layer, kZOrder, kTag);
     return true;
 }
 
-bool ExitConfirmLayer::initWithAnswer(std::function<void()> onYes) {
+void ExitConfirmLayer::Button::press(bool down) {
+    if (!normal || !pressed) return;
+    normal->setVisible(!down);
+    pressed->setVisible(down);
+}
+
+ExitConfirmLayer::Button ExitConfirmLayer::addButton(const std::string& text,
+                                                     const std::string& normal,
+                                                     const std::string& pressed, Vec2 at) {
+    Button b;
+    b.normal = addPicture(this, normal, at);
+    b.pressed = b.normal ? addPicture(this, pressed, at) : nullptr;
+    if (b.pressed) b.pressed->setVisible(false);
+    // White on the pill, and white on the dimmed screen when the pill is missing.
+    Label* label = addText(this, text, 40, at, kWhite);
+    if (b.normal)
+        b.box = boxAround(at, b.normal->getContentSize(), 0);
+    else
+        b.box = boxAround(at, label ? label->getContentSize() : Size(120, 60), 60);
+    return b;
+}
+
+bool ExitConfirmLayer::initWithQuestion(const ExitQuestion& question, std::function<void()> onYes) {
     if (!Layer::init()) return false;
     onYes_ = std::move(onYes);
-    engine::Size win = engine::Director::getInstance().getWinSize();
-    if (auto* dim =
-            engine::ColorLayer::create(engine::Color4B{0, 0, 0, 170}, win.width, win.height))
+    const Size win = Director::getInstance().getWinSize();
+    const Vec2 middle(win.width / 2, win.height / 2);
+    if (auto* dim = ColorLayer::create(Color4B{0, 0, 0, 170}, win.width, win.height))
         addChild(dim, 0);
-    addText(this, "退出游戏？", 56, {win.width / 2, win.height / 2 + 90});
-    engine::Vec2 yesAt(win.width / 2 - 140, win.height / 2 - 60);
-    engine::Vec2 noAt(win.width / 2 + 140, win.height / 2 - 60);
-    yesBox_ = tapBox(addText(this, "确定", 48, yesAt), yesAt);
-    noBox_ = tapBox(addText(this, "取消", 48, noAt), noAt);
+    const bool board = addPicture(this, question.board, middle) != nullptr;
+    addText(this, question.question, 52, {middle.x, middle.y + 90}, board ? kInk : kWhite);
+    yes_ = addButton(question.yes, question.yesButton, question.yesPressed,
+                     {middle.x - 140, middle.y - 60});
+    no_ = addButton(question.no, question.noButton, question.noPressed,
+                    {middle.x + 140, middle.y - 60});
 
-    auto* touch = engine::EventListenerTouchOneByOne::create();
+    auto* touch = EventListenerTouchOneByOne::create();
     touch->setSwallowTouches(true);
-    touch->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
-    touch->onTouchEnded = [this](engine::Touch* t, engine::Event*) {
-        engine::Vec2 p = convertToNodeSpace(t->getLocation());
-        if (yesBox_.containsPoint(p))
-            answer(true);
-        else if (noBox_.containsPoint(p))
-            answer(false);
+    touch->onTouchBegan = [this](Touch* t, Event*) {
+        const Vec2 p = convertToNodeSpace(t->getLocation());
+        held_ = yes_.box.containsPoint(p) ? &yes_ : no_.box.containsPoint(p) ? &no_ : nullptr;
+        if (held_) held_->press(true);
+        return true;
     };
-    auto* dispatcher = engine::Director::getInstance().getEventDispatcher();
+    touch->onTouchEnded = [this](Touch* t, Event*) {
+        Button* held = held_;
+        held_ = nullptr;
+        if (!held) return;
+        held->press(false);
+        if (held->box.containsPoint(convertToNodeSpace(t->getLocation()))) answer(held == &yes_);
+    };
+    touch->onTouchCancelled = [this](Touch*, Event*) {
+        if (held_) held_->press(false);
+        held_ = nullptr;
+    };
+    auto* dispatcher = Director::getInstance().getEventDispatcher();
     dispatcher->addEventListenerWithSceneGraphPriority(touch, this);
     // The back key answers no, before any screen hears it.
-    auto* keys = engine::EventListenerKeyboard::create();
-    keys->onKeyReleased = [this](engine::KeyCode key, engine::Event* e) {
-        if (key != engine::KeyCode::Back) return;
+    auto* keys = EventListenerKeyboard::create();
+    keys->onKeyReleased = [this](KeyCode key, Event* e) {
+        if (key != KeyCode::Back) return;
         if (e) e->stopPropagation();
         answer(false);
     };
@@ -75,7 +130,7 @@ bool ExitConfirmLayer::initWithAnswer(std::function<void()> onYes) {
 }
 
 void ExitConfirmLayer::answer(bool yes) {
-    engine::RefPtr<engine::Node> self(this);
+    RefPtr<Node> self(this);
     std::function<void()> onYes = onYes_;
     removeFromParentAndCleanup(true);
     if (yes && onYes) onYes();
