@@ -96,16 +96,6 @@ TEST_F(DesktopSmoke, StatsCountNoMoreFramesThanTicks) {
     EXPECT_LE(frames, ticks);
 }
 
-std::string readText(const std::string& path) {
-    std::string text;
-    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
-        char buf[4096];
-        for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
-        std::fclose(f);
-    }
-    return text;
-}
-
 // The sound driver is the machine's own here (no dummy): on a machine without a sound device its
 // complaints must not reach the terminal either.
 TEST_F(DesktopSmoke, TheLogGoesToItsFileAndToTheTerminalOnlyWhenAsked) {
@@ -114,14 +104,14 @@ TEST_F(DesktopSmoke, TheLogGoesToItsFileAndToTheTerminalOnlyWhenAsked) {
     ASSERT_EQ(quiet.exitCode, 0) << quiet.err;
     EXPECT_EQ(quiet.err.find("Log==>"), std::string::npos) << quiet.err;
     EXPECT_EQ(quiet.err.find("ALSA"), std::string::npos) << quiet.err;
-    const std::string first = readText(log);
+    const std::string first = testenv::readFile(log);
     EXPECT_NE(first.find("Log==>exitApp"), std::string::npos) << first;
 
     process::Result verbose = runDesktop("--verbose --capture-frame 5:" + quote(dir + "/b.png"));
     ASSERT_EQ(verbose.exitCode, 0) << verbose.err;
     EXPECT_NE(verbose.err.find("Log==>exitApp"), std::string::npos) << verbose.err;
-    EXPECT_EQ(readText(log + ".1"), first) << "the run before is kept whole";
-    EXPECT_NE(readText(log).find("Log==>exitApp"), std::string::npos);
+    EXPECT_EQ(testenv::readFile(log + ".1"), first) << "the run before is kept whole";
+    EXPECT_NE(testenv::readFile(log).find("Log==>exitApp"), std::string::npos);
 }
 
 TEST(DesktopArguments, BadArgumentsExitWithTwo) {

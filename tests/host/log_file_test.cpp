@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -15,10 +14,7 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string readAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return testenv::readFile(p.string());
 }
 
 class LogFileTest : public ::testing::Test {

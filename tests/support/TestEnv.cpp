@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
+#include <sstream>
 #include <vector>
 
 namespace testenv {
@@ -20,7 +22,16 @@ void removeTempDirs() {
 
 }  // namespace
 
-std::string assetRoot() { return CANDYBOX_TEST_ASSET_DIR; }
+std::string assetRoot() {
+    return CANDYBOX_TEST_ASSET_DIR;
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
 
 std::string makeTempDir(const std::string& prefix) {
     static std::once_flag once;

@@ -9,5 +9,7 @@ namespace testenv {
 std::string assetRoot();
 // A fresh temporary folder, removed when the test process exits.
 std::string makeTempDir(const std::string& prefix);
+// A file's whole content; "" when it cannot be read.
+std::string readFile(const std::string& path);
 
 }  // namespace testenv
