@@ -2,7 +2,7 @@
 // on the game's own board and buttons. Every host that asks it in the game asks this one.
 #pragma once
 
-#include "engine/platform/sdl/ExitConfirmLayer.h"
+#include "engine/app/ExitConfirmLayer.h"
 
 namespace host {
 

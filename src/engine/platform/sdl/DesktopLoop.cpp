@@ -11,7 +11,6 @@
 #include "engine/app/Application.h"
 #include "engine/audio/SilentAudioEngine.h"
 #include "engine/core/Log.h"
-#include "engine/platform/sdl/ExitConfirmLayer.h"
 #include "engine/platform/sdl/SdlMixerAudioEngine.h"
 #include "engine/platform/sdl/SdlRenderDevice.h"
 #include "engine/platform/sdl/SdlWindow.h"

@@ -10,8 +10,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/app/ExitConfirmLayer.h"
 #include "engine/app/Host.h"
-#include "engine/platform/sdl/ExitConfirmLayer.h"
 #include "engine/platform/sdl/FramePacer.h"
 #include "engine/platform/sdl/SdlInput.h"
 #include "engine/render/DrawList.h"

@@ -1,4 +1,4 @@
-#include "engine/platform/sdl/ExitConfirmLayer.h"
+#include "engine/app/ExitConfirmLayer.h"
 
 #include "engine/Director.h"
 #include "engine/event/EventDispatcher.h"

@@ -1,4 +1,4 @@
-// Engine: the leave-the-game question, drawn in the game itself with the game's pictures. It lies
+// App: the leave-the-game question, drawn in the game itself with the game's pictures. It lies
 // over everything and takes every touch until answered, and it never holds the loop up: the game
 // goes on ticking and drawing under it. The host hands it the words in the player's language.
 #pragma once
