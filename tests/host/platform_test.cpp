@@ -421,6 +421,44 @@ TEST_F(ExitConfirmTest, AskedOnceAndTheGameRunsOnUnderIt) {
     EXPECT_TRUE(ask()) << "asked again once answered";
 }
 
+// The keys stop at the question: a screen's own listener (its focus would press the buttons under
+// the question) hears none while it is up. The arrows pick an answer and Enter gives it.
+TEST_F(ExitConfirmTest, KeysStopAtTheQuestionAndTheArrowsPickAnAnswer) {
+    auto* screen = engine::Node::create();
+    scene->addChild(screen);
+    int heard = 0;
+    auto* keys = engine::EventListenerKeyboard::create();
+    keys->onKeyReleased = [&](engine::KeyCode, engine::Event*) { ++heard; };
+    director().getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, screen);
+    using K = engine::KeyCode;
+    struct Case {
+        std::vector<K> keys;
+        bool answered;
+        int yes;
+    };
+    const Case cases[] = {
+        {{K::Enter, K::Space, K::Up, K::P}, false, 0},  // nothing picked: nothing answered
+        {{K::Right, K::Enter}, true, 0},
+        {{K::Left, K::Right, K::Space}, true, 0},
+        {{K::Right, K::Left, K::Enter}, true, 1},
+    };
+    for (const Case& c : cases) {
+        yes = 0;
+        ASSERT_TRUE(ask());
+        for (K key : c.keys) {
+            director().queueKey(key);
+            tick();
+        }
+        EXPECT_EQ(asking(), !c.answered) << c.keys.size() << " keys";
+        EXPECT_EQ(yes, c.yes) << c.keys.size() << " keys";
+        if (asking()) tap(noAt);
+    }
+    EXPECT_EQ(heard, 0) << "the screen under the question heard a key";
+    director().queueKey(K::Enter);
+    tick();
+    EXPECT_EQ(heard, 1) << "with the question gone the screen hears keys again";
+}
+
 TEST(ExitConfirm, NothingToShowItOn) {
     engine::Director::getInstance().reset();
     EXPECT_FALSE(engine::ExitConfirmLayer::show(host::exitQuestion(), [] {}));

@@ -118,15 +118,37 @@ bool ExitConfirmLayer::initWithQuestion(const ExitQuestion& question, std::funct
     };
     auto* dispatcher = Director::getInstance().getEventDispatcher();
     dispatcher->addEventListenerWithSceneGraphPriority(touch, this);
-    // The back key answers no, before any screen hears it.
+    // Every key stops here, so nothing under the question hears one (a screen's focus would press
+    // its buttons). The back key answers no; the arrows pick an answer and Enter or Space gives it.
     auto* keys = EventListenerKeyboard::create();
     keys->onKeyReleased = [this](KeyCode key, Event* e) {
-        if (key != KeyCode::Back) return;
         if (e) e->stopPropagation();
-        answer(false);
+        switch (key) {
+            case KeyCode::Back:
+                answer(false);
+                break;
+            case KeyCode::Left:
+                pick(&yes_);
+                break;
+            case KeyCode::Right:
+                pick(&no_);
+                break;
+            case KeyCode::Enter:
+            case KeyCode::Space:
+                if (picked_) answer(picked_ == &yes_);
+                break;
+            default:
+                break;
+        }
     };
     dispatcher->addEventListenerWithSceneGraphPriority(keys, this);
     return true;
+}
+
+void ExitConfirmLayer::pick(Button* button) {
+    if (picked_) picked_->press(false);
+    picked_ = button;
+    picked_->press(true);
 }
 
 void ExitConfirmLayer::answer(bool yes) {

@@ -1,6 +1,6 @@
 // App: the leave-the-game question, drawn in the game itself with the game's pictures. It lies
-// over everything and takes every touch until answered, and it never holds the loop up: the game
-// goes on ticking and drawing under it. The host hands it the words in the player's language.
+// over everything and takes every touch and key until answered, and it never holds the loop up: the
+// game goes on ticking and drawing under it. The host hands it the words in the player's language.
 #pragma once
 
 #include <functional>
@@ -39,11 +39,14 @@ private:
     };
     Button addButton(const std::string& text, const std::string& normal, const std::string& pressed,
                      Vec2 at);
+    // Lights an answer chosen from the keyboard (its pressed look).
+    void pick(Button* button);
     void answer(bool yes);
 
     std::function<void()> onYes_;
     Button yes_, no_;
-    Button* held_ = nullptr;  // the button a touch began on
+    Button* held_ = nullptr;    // the button a touch began on
+    Button* picked_ = nullptr;  // the answer the arrows lit
 };
 
 }  // namespace engine
