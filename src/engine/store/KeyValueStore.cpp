@@ -233,6 +233,14 @@ void syncFile(const SyncJob& job, std::vector<std::string>& lines, std::atomic<b
     }
 }
 
+// Without threads (the browser build) the sync runs at once, inside the flush: the game asks for
+// one at its pauses, not in the middle of play.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kSyncOnWorker = false;
+#else
+constexpr bool kSyncOnWorker = true;
+#endif
+
 }  // namespace
 
 // The worker: at most one sync runs; those asked while it runs are folded into one more after it.
@@ -248,6 +256,10 @@ public:
     }
 
     void ask(SyncJob job) {
+        if (!kSyncOnWorker) {
+            syncFile(job, lines_, restarting_);
+            return;
+        }
         {
             std::lock_guard<std::mutex> lock(mutex_);
             if (next_) job.syncFolder = job.syncFolder || next_->syncFolder;
