@@ -1,0 +1,48 @@
+# The browser build (Emscripten). The libraries come prebuilt from scripts/web's cache, given as
+# CANDYBOX_WEB_PREFIX; they are linked by full path, because emcc quietly swaps -lSDL2 and
+# -lfreetype for its own ports, which it would download. The targets carry the names the native
+# build finds, so the rest of the build reads the same on both.
+set(CANDYBOX_WEB_PREFIX "" CACHE PATH "The libraries built for the browser (scripts/web)")
+if(NOT EXISTS "${CANDYBOX_WEB_PREFIX}/lib/libSDL2.a")
+    message(FATAL_ERROR "No libraries in CANDYBOX_WEB_PREFIX='${CANDYBOX_WEB_PREFIX}': run scripts/web")
+endif()
+
+# One imported archive per library, with the archives it needs after it.
+function(candybox_web_library target archive)
+    add_library(${target} INTERFACE IMPORTED GLOBAL)
+    target_include_directories(${target} INTERFACE
+        ${CANDYBOX_WEB_PREFIX}/include ${CANDYBOX_WEB_PREFIX}/include/SDL2)
+    target_link_libraries(${target} INTERFACE ${CANDYBOX_WEB_PREFIX}/lib/${archive} ${ARGN})
+endfunction()
+
+candybox_web_library(PkgConfig::SDL2 libSDL2.a)
+candybox_web_library(PkgConfig::SDL2_IMAGE libSDL2_image.a PkgConfig::SDL2)
+candybox_web_library(PkgConfig::SDL2_MIXER libSDL2_mixer.a PkgConfig::SDL2)
+candybox_web_library(PkgConfig::FREETYPE libfreetype.a)
+candybox_web_library(PkgConfig::SDL2_TTF libSDL2_ttf.a PkgConfig::FREETYPE PkgConfig::SDL2)
+candybox_web_library(PkgConfig::EXPAT libexpat.a)
+candybox_web_library(PkgConfig::SQLITE3 libsqlite3.a)
+candybox_web_library(box2d::box2d libbox2d.a)
+# No threads and no fontconfig in the browser: the store syncs inline, the font is the shipped one.
+add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)
+add_library(PkgConfig::FONTCONFIG INTERFACE IMPORTED GLOBAL)
+target_compile_definitions(PkgConfig::FONTCONFIG INTERFACE CANDYBOX_NO_FONTCONFIG)
+
+# The pictures are drawn natively: the asset root is the native build's (scripts/web passes it).
+if(NOT EXISTS "${CANDYBOX_ASSET_DIR}/.complete")
+    message(FATAL_ERROR "No asset root in CANDYBOX_ASSET_DIR='${CANDYBOX_ASSET_DIR}': run scripts/web")
+endif()
+
+# SDL's audio calls these JavaScript helpers, which this emscripten leaves out unless asked. Given
+# in a file: the names start with '$', which no shell quoting carries through ninja unharmed.
+file(WRITE ${CMAKE_BINARY_DIR}/library-funcs.json "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
+set(CANDYBOX_WEB_LIBRARY_FUNCS "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/library-funcs.json")
+
+# The headless runner runs under node on the real file system, like the native one. Deferred to
+# the end of the top folder, where the target exists.
+function(candybox_web_node_tool target)
+    target_link_options(${target} PRIVATE -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1
+        ${CANDYBOX_WEB_LIBRARY_FUNCS})
+endfunction()
+cmake_language(DEFER CALL candybox_web_node_tool candybox-sim)
+
