@@ -46,3 +46,25 @@ function(candybox_web_node_tool target)
 endfunction()
 cmake_language(DEFER CALL candybox_web_node_tool candybox-sim)
 
+# --- the game in the page ----------------------------------------------------------------------
+# The browser's side of the platform, and the host on it. The page, the code and the packed asset
+# root land together in the build folder, ready to serve.
+file(GLOB WEB_PLATFORM_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/engine/platform/web/*.cpp)
+add_library(candybox_platform_web STATIC ${WEB_PLATFORM_SOURCES})
+target_link_libraries(candybox_platform_web PUBLIC candybox_engine)
+
+file(GLOB WEB_HOST_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/host/web/*.cpp)
+add_executable(candybox-web ${WEB_HOST_SOURCES})
+target_link_libraries(candybox-web PRIVATE candybox_game candybox_platform_web)
+set_target_properties(candybox-web PROPERTIES SUFFIX .js
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+# emcc's own page crashes this emscripten's minifier: the page is ours, and emcc writes the .js.
+target_link_options(candybox-web PRIVATE
+    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sENVIRONMENT=web
+    ${CANDYBOX_WEB_LIBRARY_FUNCS}
+    "--preload-file=${CANDYBOX_ASSET_DIR}@/assets" "--exclude-file=${CANDYBOX_ASSET_DIR}/.complete")
+set_property(TARGET candybox-web APPEND PROPERTY LINK_DEPENDS ${CANDYBOX_ASSET_DIR}/.complete)
+add_custom_command(TARGET candybox-web POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/src/host/web/index.html
+            ${CMAKE_BINARY_DIR}/index.html
+    VERBATIM)
