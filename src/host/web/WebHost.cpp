@@ -67,13 +67,29 @@ void WebHost::runFrame() {
     engine::Director& director = engine::Director::getInstance();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-        if (input_.handle(e, window_->inputFit(), window_->windowSize()) ==
-            engine::SdlInput::Action::Quit)
-            GameApp::exitApp();
+        switch (input_.handle(e, window_->inputFit(), window_->windowSize())) {
+            case engine::SdlInput::Action::Quit:
+                GameApp::exitApp();
+                break;
+            case engine::SdlInput::Action::EnterBackground:
+                setBackground(true);
+                break;
+            case engine::SdlInput::Action::EnterForeground:
+                setBackground(false);
+                break;
+            case engine::SdlInput::Action::ToggleFullscreen:  // the browser's own, on its keys
+            case engine::SdlInput::Action::None:
+                break;
+        }
     }
     double now = engine::web::nowSeconds();
     int due = pacer_.advance(now - last_);
     last_ = now;
+    // A hidden page gets few frames or none; the time it was away is not played.
+    if (inBackground_) {
+        pacer_.dropBacklog();
+        due = 0;
+    }
     for (int i = 0; i < due && !director.isEnded(); ++i) director.tick();
     if (director.isEnded()) {
         stop();
@@ -85,6 +101,20 @@ void WebHost::runFrame() {
     if (!firstFrameShown_) {
         firstFrameShown_ = true;
         engine::web::markFirstFrame();
+    }
+}
+
+// The page hidden (another tab, the phone's home screen) is the game in the background.
+void WebHost::setBackground(bool background) {
+    if (background == inBackground_) return;
+    inBackground_ = background;
+    GameApp* app = GameApp::getInstance();
+    if (background) {
+        engine::AudioEngine::getInstance().setDevicePaused(true);
+        if (app) app->applicationDidEnterBackground();
+    } else {
+        if (app) app->applicationWillEnterForeground();
+        engine::AudioEngine::getInstance().setDevicePaused(false);
     }
 }
 

@@ -33,6 +33,7 @@ public:
 private:
     static void frame(void* self);
     void runFrame();
+    void setBackground(bool background);
     void stop();
 
     std::unique_ptr<engine::SdlWindow> window_;
@@ -42,6 +43,7 @@ private:
     engine::FramePacer pacer_;
     double last_ = 0;
     bool firstFrameShown_ = false;
+    bool inBackground_ = false;
 };
 
 }  // namespace host
