@@ -68,3 +68,29 @@ add_custom_command(TARGET candybox-web POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/src/host/web/index.html
             ${CMAKE_BINARY_DIR}/index.html
     VERBATIM)
+
+# --- tests under node --------------------------------------------------------------------------
+# The test executables run under node like the headless runner, to check the parts that build
+# differently here (the store without threads, numbers as text). GoogleTest is built from the
+# source Debian ships; the asset root is the native build's, so `assets` has nothing to do.
+if(CANDYBOX_BUILD_TESTS)
+    set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+    add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+    # The targets are there; find_package(GTest) only has to say so.
+    file(WRITE ${CMAKE_BINARY_DIR}/gtest-config/GTestConfig.cmake "set(GTest_FOUND TRUE)\n")
+    set(GTest_DIR ${CMAKE_BINARY_DIR}/gtest-config CACHE PATH "" FORCE)
+    set(CMAKE_FIND_PACKAGE_PREFER_CONFIG ON)
+    add_custom_target(assets)
+    set(CMAKE_CROSSCOMPILING_EMULATOR node --no-experimental-fetch)
+
+    function(candybox_web_node_tests)
+        get_property(targets DIRECTORY ${PROJECT_SOURCE_DIR}/tests PROPERTY BUILDSYSTEM_TARGETS)
+        foreach(target ${targets})
+            get_target_property(type ${target} TYPE)
+            if(type STREQUAL "EXECUTABLE")
+                candybox_web_node_tool(${target})
+            endif()
+        endforeach()
+    endfunction()
+    cmake_language(DEFER CALL candybox_web_node_tests)
+endif()
