@@ -7,6 +7,11 @@ if(NOT EXISTS "${CANDYBOX_WEB_PREFIX}/lib/libSDL2.a")
     message(FATAL_ERROR "No libraries in CANDYBOX_WEB_PREFIX='${CANDYBOX_WEB_PREFIX}': run scripts/web")
 endif()
 
+# The engine core and its platforms are linked as one group (candybox_link_platforms); wasm-ld
+# takes the group flags (it finds members in any order anyway), but CMake knows none for emcc.
+set(CMAKE_CXX_LINK_GROUP_USING_RESCAN "LINKER:--start-group" "LINKER:--end-group")
+set(CMAKE_CXX_LINK_GROUP_USING_RESCAN_SUPPORTED TRUE)
+
 # One imported archive per library, with the archives it needs after it.
 function(candybox_web_library target archive)
     add_library(${target} INTERFACE IMPORTED GLOBAL)
@@ -49,25 +54,33 @@ cmake_language(DEFER CALL candybox_web_node_tool candybox-sim)
 # --- the game in the page ----------------------------------------------------------------------
 # The browser's side of the platform, and the host on it. The page, the code and the packed asset
 # root land together in the build folder, ready to serve.
-file(GLOB WEB_PLATFORM_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/engine/platform/web/*.cpp)
-add_library(candybox_platform_web STATIC ${WEB_PLATFORM_SOURCES})
-target_link_libraries(candybox_platform_web PUBLIC candybox_engine)
+# Deferred to the end of the top folder, where the layers it links are defined.
+function(candybox_web_page)
+    file(GLOB WEB_PLATFORM_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/engine/platform/web/*.cpp)
+    add_library(candybox_platform_web STATIC ${WEB_PLATFORM_SOURCES})
+    target_link_libraries(candybox_platform_web PUBLIC candybox_platform_sdl PRIVATE PkgConfig::SDL2)
+    candybox_warnings(candybox_platform_web)
 
-file(GLOB WEB_HOST_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/host/web/*.cpp)
-add_executable(candybox-web ${WEB_HOST_SOURCES})
-target_link_libraries(candybox-web PRIVATE candybox_game candybox_platform_web)
-set_target_properties(candybox-web PROPERTIES SUFFIX .js
-    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
-# emcc's own page crashes this emscripten's minifier: the page is ours, and emcc writes the .js.
-target_link_options(candybox-web PRIVATE
-    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sENVIRONMENT=web
-    ${CANDYBOX_WEB_LIBRARY_FUNCS}
-    "--preload-file=${CANDYBOX_ASSET_DIR}@/assets" "--exclude-file=${CANDYBOX_ASSET_DIR}/.complete")
-set_property(TARGET candybox-web APPEND PROPERTY LINK_DEPENDS ${CANDYBOX_ASSET_DIR}/.complete)
-add_custom_command(TARGET candybox-web POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/src/host/web/index.html
-            ${CMAKE_BINARY_DIR}/index.html
-    VERBATIM)
+    file(GLOB WEB_HOST_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/host/web/*.cpp)
+    add_executable(candybox-web ${WEB_HOST_SOURCES} ${PROJECT_SOURCE_DIR}/src/host/HostGame.cpp)
+    target_link_libraries(candybox-web PRIVATE candybox_game)
+    candybox_link_platforms(candybox-web PRIVATE web sdl)
+    candybox_fence(candybox-web)
+    candybox_warnings(candybox-web)
+    set_target_properties(candybox-web PROPERTIES SUFFIX .js
+        RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+    # emcc's own page crashes this emscripten's minifier: the page is ours, and emcc writes the .js.
+    target_link_options(candybox-web PRIVATE
+        -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sENVIRONMENT=web
+        ${CANDYBOX_WEB_LIBRARY_FUNCS}
+        "--preload-file=${CANDYBOX_ASSET_DIR}@/assets" "--exclude-file=${CANDYBOX_ASSET_DIR}/.complete")
+    set_property(TARGET candybox-web APPEND PROPERTY LINK_DEPENDS ${CANDYBOX_ASSET_DIR}/.complete)
+    add_custom_command(TARGET candybox-web POST_BUILD
+        COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/src/host/web/index.html
+                ${CMAKE_BINARY_DIR}/index.html
+        VERBATIM)
+endfunction()
+cmake_language(DEFER CALL candybox_web_page)
 
 # --- tests under node --------------------------------------------------------------------------
 # The test executables run under node like the headless runner, to check the parts that build

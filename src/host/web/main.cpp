@@ -2,7 +2,5 @@
 #include "host/web/WebHost.h"
 
 int main() {
-    // The host lives for the page: the frames call into it after main has returned.
-    static host::WebHost web;
-    return web.start("/assets") ? 0 : 1;
+    return host::startWeb("/assets") ? 0 : 1;
 }

@@ -1,0 +1,26 @@
+#include "host/HostGame.h"
+
+#include <chrono>
+
+#include "app/GameApp.h"
+
+namespace host {
+
+engine::DesktopGame hostGame() {
+    engine::DesktopGame g;
+    g.title = GameApp::kViewName;
+    g.launch = [] {
+        GameApp* app = GameApp::initHook();
+        app->applicationDidFinishLaunching();
+        return static_cast<engine::Application*>(app);
+    };
+    g.exit = [] { GameApp::exitApp(); };
+    return g;
+}
+
+uint64_t clockSeed() {
+    auto now = std::chrono::system_clock::now().time_since_epoch();
+    return uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
+}
+
+}  // namespace host
