@@ -920,6 +920,17 @@ void KeyValueStore::retryFile() {
     unsaved_ = std::move(keep);
 }
 
+namespace {
+std::function<void()>& afterSync() {
+    static auto* hook = new std::function<void()>();
+    return *hook;
+}
+}  // namespace
+
+void KeyValueStore::setAfterSync(std::function<void()> hook) {
+    afterSync() = std::move(hook);
+}
+
 void KeyValueStore::flushPending() {
     logWorkerLines();
     if (inMemory_ && fallback_ == Fallback::Retry &&
@@ -935,6 +946,7 @@ void KeyValueStore::flushPending() {
     syncer_->ask({filePath(), folder_, !dirSynced_});
     dirSynced_ = true;
     ++syncCount_;
+    if (afterSync()) afterSync()();
 }
 
 int KeyValueStore::onBusy(void* self, int attempts) {
