@@ -31,7 +31,8 @@ candybox_web_library(box2d::box2d libbox2d.a)
 # No threads and no fontconfig in the browser: the store syncs inline, the font is the shipped one.
 add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)
 add_library(PkgConfig::FONTCONFIG INTERFACE IMPORTED GLOBAL)
-target_compile_definitions(PkgConfig::FONTCONFIG INTERFACE CANDYBOX_NO_FONTCONFIG)
+# For every target: the font code and the tests that would ask fontconfig both need to know.
+add_compile_definitions(CANDYBOX_NO_FONTCONFIG)
 
 # The pictures are drawn natively: the asset root is the native build's (scripts/web passes it).
 if(NOT EXISTS "${CANDYBOX_ASSET_DIR}/.complete")
@@ -62,7 +63,9 @@ function(candybox_web_page)
     candybox_warnings(candybox_platform_web)
 
     file(GLOB WEB_HOST_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/host/web/*.cpp)
-    add_executable(candybox-web ${WEB_HOST_SOURCES} ${PROJECT_SOURCE_DIR}/src/host/HostGame.cpp)
+    # The dump's writer comes from the headless runner, without the runner.
+    add_executable(candybox-web ${WEB_HOST_SOURCES} ${PROJECT_SOURCE_DIR}/src/host/HostGame.cpp
+        ${PROJECT_SOURCE_DIR}/src/host/sim/GameDump.cpp ${PROJECT_SOURCE_DIR}/src/host/sim/JsonWriter.cpp)
     target_link_libraries(candybox-web PRIVATE candybox_game)
     candybox_link_platforms(candybox-web PRIVATE web sdl)
     candybox_fence(candybox-web)
@@ -72,9 +75,12 @@ function(candybox_web_page)
     # emcc's own page crashes this emscripten's minifier: the page is ours, and emcc writes the .js.
     target_link_options(candybox-web PRIVATE
         -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sENVIRONMENT=web
-        ${CANDYBOX_WEB_LIBRARY_FUNCS}
+        ${CANDYBOX_WEB_LIBRARY_FUNCS} -lidbfs.js
+        "--pre-js=${PROJECT_SOURCE_DIR}/src/engine/platform/web/store.js"
+        "--pre-js=${PROJECT_SOURCE_DIR}/src/host/web/dump.js"
         "--preload-file=${CANDYBOX_ASSET_DIR}@/assets" "--exclude-file=${CANDYBOX_ASSET_DIR}/.complete")
-    set_property(TARGET candybox-web APPEND PROPERTY LINK_DEPENDS ${CANDYBOX_ASSET_DIR}/.complete)
+    set_property(TARGET candybox-web APPEND PROPERTY LINK_DEPENDS ${CANDYBOX_ASSET_DIR}/.complete
+        ${PROJECT_SOURCE_DIR}/src/engine/platform/web/store.js ${PROJECT_SOURCE_DIR}/src/host/web/dump.js)
     add_custom_command(TARGET candybox-web POST_BUILD
         COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/src/host/web/index.html
                 ${CMAKE_BINARY_DIR}/index.html
