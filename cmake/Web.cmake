@@ -39,6 +39,10 @@ if(NOT EXISTS "${CANDYBOX_ASSET_DIR}/.complete")
     message(FATAL_ERROR "No asset root in CANDYBOX_ASSET_DIR='${CANDYBOX_ASSET_DIR}': run scripts/web")
 endif()
 
+# The page packs a copy made for it (scripts/web: OGG music, a cut font); the runner and the tests
+# read the native one, so their runs match the desktop's.
+set(CANDYBOX_WEB_PAGE_ASSET_DIR "${CANDYBOX_ASSET_DIR}" CACHE PATH "The asset root the page packs")
+
 # SDL's audio calls these JavaScript helpers, which this emscripten leaves out unless asked. Given
 # in a file: the names start with '$', which no shell quoting carries through ninja unharmed.
 file(WRITE ${CMAKE_BINARY_DIR}/library-funcs.json "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
@@ -78,8 +82,9 @@ function(candybox_web_page)
         ${CANDYBOX_WEB_LIBRARY_FUNCS} -lidbfs.js
         "--pre-js=${PROJECT_SOURCE_DIR}/src/engine/platform/web/store.js"
         "--pre-js=${PROJECT_SOURCE_DIR}/src/host/web/dump.js"
-        "--preload-file=${CANDYBOX_ASSET_DIR}@/assets" "--exclude-file=${CANDYBOX_ASSET_DIR}/.complete")
-    set_property(TARGET candybox-web APPEND PROPERTY LINK_DEPENDS ${CANDYBOX_ASSET_DIR}/.complete
+        "--preload-file=${CANDYBOX_WEB_PAGE_ASSET_DIR}@/assets"
+        "--exclude-file=${CANDYBOX_WEB_PAGE_ASSET_DIR}/.complete")
+    set_property(TARGET candybox-web APPEND PROPERTY LINK_DEPENDS ${CANDYBOX_WEB_PAGE_ASSET_DIR}/.complete
         ${PROJECT_SOURCE_DIR}/src/engine/platform/web/store.js ${PROJECT_SOURCE_DIR}/src/host/web/dump.js)
     add_custom_command(TARGET candybox-web POST_BUILD
         COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/src/host/web/index.html

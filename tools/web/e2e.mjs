@@ -154,6 +154,20 @@ try {
     await page.waitForTimeout(1500);
     await page.screenshot({ path: path.join(outDir, 'phone-reloaded.png') });
 
+    // The first frame over a 20 Mbit/s line, in a fresh context (nothing cached); a figure for
+    // the notes, not a check: the machine's load decides it as much as the page does.
+    const slow = await browser.newContext({ viewport: { width: 390, height: 844 } });
+    const slowPage = await slow.newPage();
+    const cdp = await slow.newCDPSession(slowPage);
+    await cdp.send('Network.enable');
+    await cdp.send('Network.emulateNetworkConditions',
+        { offline: false, latency: 20, downloadThroughput: 2.5e6, uploadThroughput: 2.5e6 });
+    const slowStart = Date.now();
+    await slowPage.goto(url);
+    await slowPage.waitForFunction(() => window.candyboxFirstFrame === true, null, { timeout: 120000 });
+    console.log(`note first frame at 20 Mbit/s, 20 ms: ${Date.now() - slowStart} ms`);
+    await slow.close();
+
     await page.setViewportSize({ width: 1280, height: 800 });
     await page.waitForTimeout(500);
     await page.screenshot({ path: path.join(outDir, 'desktop.png') });
