@@ -172,6 +172,27 @@ try {
     await page.waitForTimeout(500);
     await page.screenshot({ path: path.join(outDir, 'desktop.png') });
     check('no page errors', errors.length === 0, errors.join('; '));
+
+    // A page that cannot run says so in words, with no blank canvas.
+    const said = async (b, where, prepare) => {
+        const p = await b.newPage();
+        if (prepare) await prepare(p);
+        await p.goto(where);
+        await p.waitForTimeout(2500);
+        const text = await p.textContent('#status');
+        const canvas = await p.$('#canvas');
+        await p.close();
+        return canvas ? '' : text;
+    };
+    const fileText = await said(browser, 'file://' + path.join(root, 'index.html'));
+    check('a page opened as a file says so', /served over http/.test(fileText), fileText);
+    const noData = await said(browser, url, (p) => p.route('**/candybox-web.data', (r) => r.abort()));
+    check('a data file that fails to download offers a retry', /could not be downloaded.*Retry/.test(noData), noData);
+    const noGl = await chromium.launch({ executablePath: process.env.CANDYBOX_CHROMIUM || '/usr/bin/chromium',
+        headless: true, args: ['--disable-webgl', '--disable-3d-apis'] });
+    const noGlText = await said(noGl, url);
+    await noGl.close();
+    check('a browser without WebGL says so', /no WebGL/.test(noGlText), noGlText);
 } catch (e) {
     console.log(`FAIL ${e.message}`);
     failed = true;
