@@ -154,6 +154,20 @@ try {
     await page.waitForTimeout(1500);
     await page.screenshot({ path: path.join(outDir, 'phone-reloaded.png') });
 
+    // The browser's back on the start screen asks to leave, in the game; yes hands the page back.
+    await page.waitForTimeout(1200);
+    await tap(360, 640);
+    await until('the start screen again', (x) => x.scene === scene.start, 15);
+    await page.waitForTimeout(700);
+    await page.goBack();
+    await page.waitForTimeout(700);
+    await page.screenshot({ path: path.join(outDir, 'phone-leave.png') });
+    await tap(220, 580);  // yes
+    const ended = await page.waitForFunction(() => window.candyboxOver === true, null, { timeout: 5000 })
+        .then(() => true, () => false);
+    const after = ended ? await page.textContent('#status') : '';
+    check('back, then yes, leaves the game for a play-again link', /Play again/.test(after), after);
+
     // The first frame over a 20 Mbit/s line, in a fresh context (nothing cached); a figure for
     // the notes, not a check: the machine's load decides it as much as the page does.
     const slow = await browser.newContext({ viewport: { width: 390, height: 844 } });
@@ -169,7 +183,8 @@ try {
     await slow.close();
 
     await page.setViewportSize({ width: 1280, height: 800 });
-    await page.waitForTimeout(500);
+    await load();
+    await page.waitForTimeout(1500);
     await page.screenshot({ path: path.join(outDir, 'desktop.png') });
     check('no page errors', errors.length === 0, errors.join('; '));
 
