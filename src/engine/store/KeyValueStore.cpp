@@ -117,6 +117,7 @@ struct Singleton {
     std::string folder;
     bool folderSet = false;
     KeyValueStore* store = nullptr;
+    std::function<void()> afterSync;  // KeyValueStore::setAfterSync
 };
 
 Singleton& singleton() {
@@ -920,15 +921,8 @@ void KeyValueStore::retryFile() {
     unsaved_ = std::move(keep);
 }
 
-namespace {
-std::function<void()>& afterSync() {
-    static auto* hook = new std::function<void()>();
-    return *hook;
-}
-}  // namespace
-
 void KeyValueStore::setAfterSync(std::function<void()> hook) {
-    afterSync() = std::move(hook);
+    singleton().afterSync = std::move(hook);
 }
 
 void KeyValueStore::flushPending() {
@@ -946,7 +940,7 @@ void KeyValueStore::flushPending() {
     syncer_->ask({filePath(), folder_, !dirSynced_});
     dirSynced_ = true;
     ++syncCount_;
-    if (afterSync()) afterSync()();
+    if (const auto& hook = singleton().afterSync) hook();
 }
 
 int KeyValueStore::onBusy(void* self, int attempts) {
