@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "host/NumberText.h"
+
 namespace host {
 namespace detail {
 
@@ -67,11 +69,9 @@ inline bool parseDecimal(std::string_view text, double& out) {
         dot == std::string_view::npos ? true : (fraction.empty() || detail::allDigits(fraction));
     // At least one digit somewhere, and a dot must have a digit on one side of it.
     if (!wholeOk || !fractionOk || (whole.empty() && fraction.empty())) return false;
-    // from_chars does not take a leading '+'; the shape is already checked, so hand it the rest.
-    std::string plain(text.substr(text[0] == '+' ? 1 : 0));
-    auto [end, ec] = std::from_chars(plain.data(), plain.data() + plain.size(), out);
-    // Out of range answers result_out_of_range for huge literals; treat those as malformed.
-    return ec == std::errc() && end == plain.data() + plain.size();
+    // The reader does not take a leading '+'; the shape is already checked, so hand it the rest.
+    // Huge literals are out of range; treat those as malformed.
+    return readDouble(std::string(text.substr(text[0] == '+' ? 1 : 0)), out);
 }
 
 }  // namespace host

@@ -418,11 +418,13 @@ TEST_F(ResourceTest, RendersChineseTextWithSomeFontOfTheMachine) {
     EXPECT_LT(first, last);
     EXPECT_EQ(pixelAt(t->image(), 0, 0).a, 0);  // transparent around the glyphs
 
+#ifndef CANDYBOX_NO_FONTCONFIG  // a build without fontconfig has the shipped font only
     fc.setShippedFont("fonts/none-here.ttf");  // fontconfig alone
     RefPtr<Texture> fallback(fc.renderText(hint, "Arial", 40));
     ASSERT_TRUE(fallback);
     EXPECT_LT(inkColumns(fallback->image()).first, inkColumns(fallback->image()).second);
     fc.setShippedFont("fonts/wqy-microhei.ttc");
+#endif
 }
 
 TEST_F(ResourceTest, TextLinesAndAlignment) {

@@ -185,6 +185,9 @@ TEST_F(StoreTest, SetsNeverWaitForTheSyncsBehindThem) {
 // A child process sets keys and reports each one on a pipe after the set returns; it is killed
 // with SIGKILL at an arbitrary point. Every key it reported must be in the store.
 TEST_F(StoreTest, EverySetSurvivesTheProcessBeingKilled) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "no processes to kill in the browser build";
+#endif
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
     pid_t pid = fork();

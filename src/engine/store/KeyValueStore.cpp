@@ -117,6 +117,7 @@ struct Singleton {
     std::string folder;
     bool folderSet = false;
     KeyValueStore* store = nullptr;
+    std::function<void()> afterSync;  // KeyValueStore::setAfterSync
 };
 
 Singleton& singleton() {
@@ -233,6 +234,14 @@ void syncFile(const SyncJob& job, std::vector<std::string>& lines, std::atomic<b
     }
 }
 
+// Without threads (the browser build) the sync runs at once, inside the flush: the game asks for
+// one at its pauses, not in the middle of play.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kSyncOnWorker = false;
+#else
+constexpr bool kSyncOnWorker = true;
+#endif
+
 }  // namespace
 
 // The worker: at most one sync runs; those asked while it runs are folded into one more after it.
@@ -248,6 +257,10 @@ public:
     }
 
     void ask(SyncJob job) {
+        if (!kSyncOnWorker) {
+            syncFile(job, lines_, restarting_);
+            return;
+        }
         {
             std::lock_guard<std::mutex> lock(mutex_);
             if (next_) job.syncFolder = job.syncFolder || next_->syncFolder;
@@ -908,6 +921,10 @@ void KeyValueStore::retryFile() {
     unsaved_ = std::move(keep);
 }
 
+void KeyValueStore::setAfterSync(std::function<void()> hook) {
+    singleton().afterSync = std::move(hook);
+}
+
 void KeyValueStore::flushPending() {
     logWorkerLines();
     if (inMemory_ && fallback_ == Fallback::Retry &&
@@ -923,6 +940,7 @@ void KeyValueStore::flushPending() {
     syncer_->ask({filePath(), folder_, !dirSynced_});
     dirSynced_ = true;
     ++syncCount_;
+    if (const auto& hook = singleton().afterSync) hook();
 }
 
 int KeyValueStore::onBusy(void* self, int attempts) {

@@ -62,6 +62,11 @@ public:
     int changeIntegerForKey(const std::string& key, int defaultValue,
                             const std::function<int(int)>& change);
 
+    // Runs after each sync flushPending() hands over, for a platform that keeps the folder in a
+    // storage of its own (the browser copies it to IndexedDB). Where syncs run inline, without
+    // threads, the sync is done by then.
+    static void setAfterSync(std::function<void()> hook);
+
     void flush() { flushRequested_ = true; }
     // Hands the requested sync, if any, to the worker and returns at once. A sync asked while
     // one runs is done by one more after it; syncs asked meanwhile share that one.

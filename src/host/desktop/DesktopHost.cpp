@@ -1,23 +1,16 @@
 #include "host/desktop/DesktopHost.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/GameApp.h"
 #include "engine/core/Log.h"
 #include "engine/platform/sdl/DesktopLoop.h"
 #include "engine/resource/FileUtils.h"
 #include "engine/store/KeyValueStore.h"
-#include "host/ExitQuestion.h"
+#include "host/HostGame.h"
 
 namespace host {
 namespace {
-
-uint64_t clockSeed() {
-    auto now = std::chrono::system_clock::now().time_since_epoch();
-    return uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
-}
 
 engine::DesktopConfig loopConfig(const DesktopOptions& options) {
     engine::DesktopConfig c;
@@ -29,20 +22,6 @@ engine::DesktopConfig loopConfig(const DesktopOptions& options) {
     c.firstFrameFd = options.firstFrameFd;
     c.stats = options.stats;
     return c;
-}
-
-engine::DesktopGame game() {
-    engine::DesktopGame g;
-    g.title = GameApp::kViewName;
-    g.launch = [] {
-        GameApp* app = GameApp::initHook();
-        app->applicationDidFinishLaunching();
-        return static_cast<engine::Application*>(app);
-    };
-    g.exit = [] { GameApp::exitApp(); };
-    // Asked anew each time: the player may have switched the language since the last time.
-    g.exitQuestion = exitQuestion;
-    return g;
 }
 
 }  // namespace
@@ -64,7 +43,7 @@ int runDesktop(const DesktopOptions& options, const std::string& assetRoot) {
     srand48(long(options.seed.value_or(clockSeed())));
 
     engine::DesktopLoop loop;
-    const int exitCode = loop.run(loopConfig(options), game());
+    const int exitCode = loop.run(loopConfig(options), hostGame());
     // A player who quits has the last sync on disk before the process goes, with any flush the
     // teardown asked for.
     engine::KeyValueStore& store = engine::KeyValueStore::getInstance();
@@ -73,5 +52,4 @@ int runDesktop(const DesktopOptions& options, const std::string& assetRoot) {
     engine::closeLogFile();
     return exitCode;
 }
-
 }  // namespace host

@@ -1,7 +1,8 @@
 #include "host/sim/JsonWriter.h"
 
-#include <charconv>
 #include <cmath>
+
+#include "host/NumberText.h"
 
 namespace host {
 namespace {
@@ -152,9 +153,7 @@ JsonWriter& JsonWriter::value(double d) {
         return *this;
     }
     // The shortest text that reads back as the same double: stable from run to run.
-    char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, d);
-    out_.append(buf, ec == std::errc() ? std::size_t(end - buf) : 0);
+    out_ += shortestText(d);
     return *this;
 }
 
@@ -164,9 +163,7 @@ JsonWriter& JsonWriter::value(float f) {
         out_ += "null";
         return *this;
     }
-    char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
-    out_.append(buf, ec == std::errc() ? std::size_t(end - buf) : 0);
+    out_ += shortestText(f);
     return *this;
 }
 

@@ -14,11 +14,11 @@
 #include "audio/AudioManager.h"
 #include "data/Language.h"
 #include "engine/Director.h"
+#include "engine/app/BotRegistry.h"
 #include "engine/audio/RecordingAudioEngine.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/Log.h"
 #include "engine/particle/ParticleSystem.h"
-#include "engine/app/BotRegistry.h"
 #include "engine/platform/headless/HeadlessDriver.h"
 #include "engine/platform/headless/ScriptedInput.h"
 #include "engine/platform/sdl/Screenshot.h"
@@ -29,6 +29,7 @@
 #include "gameplay/GameRules.h"
 #include "gameplay/GameScene.h"
 #include "gameplay/GameView.h"
+#include "host/sim/GameDump.h"
 #include "host/sim/InputScript.h"
 #include "host/sim/JsonWriter.h"
 
@@ -282,57 +283,7 @@ bool SimRunner::writeDump(const std::string& path) {
 std::string SimRunner::dumpJson() const {
     JsonWriter w(2);
     w.beginObject();
-    w.key("frame").value(frame());
-    w.key("lang").value(Language::code(Language::current()));
-    engine::Scene* running = engine::Director::getInstance().getRunningScene();
-    unsigned scene = SceneManager::sceneTypeOf(running);
-    w.key("scene");
-    if (scene)
-        w.value(scene);
-    else
-        w.null();
-    w.key("overlays").beginArray();
-    for (unsigned t : SceneManager::overlayTypesIn(running)) w.value(t);
-    w.endArray();
-
-    w.key("store").beginObject();
-    for (const engine::KeyValueStore::Entry& e : engine::KeyValueStore::getInstance().entries()) {
-        w.key(e.key);
-        if (e.kind == engine::KeyValueStore::Kind::Bool)
-            w.value(e.value != 0);
-        else
-            w.value(e.value);
-    }
-    w.endObject();
-
-    if (std::optional<GameView> game = GameView::ofRunningScene()) {
-        w.key("game").beginObject();
-        w.key("mode").value(game->mode);
-        w.key("state").value(game->state);
-        w.key("level").value(game->level);
-        w.key("score").value(game->score);
-        w.key("aim").value(game->aim);
-        if (game->bar) w.key("bar").value(*game->bar);
-        w.key("pieces").beginArray();
-        for (const GameView::Piece& p : game->pieces)
-            w.beginObject()
-                .key("type")
-                .value(p.type)
-                .key("x")
-                .value(p.x)
-                .key("y")
-                .value(p.y)
-                .endObject();
-        w.endArray();
-        w.key("preview")
-            .beginObject()
-            .key("count")
-            .value(game->previewCount)
-            .key("points")
-            .value(game->previewPoints)
-            .endObject();
-        w.endObject();
-    }
+    writeGameState(w, frame());
 
     w.key("audio").beginArray();
     for (const AudioPlay& a : audioPlays_)

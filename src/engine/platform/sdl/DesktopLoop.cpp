@@ -9,11 +9,8 @@
 
 #include "engine/Director.h"
 #include "engine/app/Application.h"
-#include "engine/audio/SilentAudioEngine.h"
 #include "engine/core/Log.h"
-#include "engine/platform/sdl/SdlMixerAudioEngine.h"
-#include "engine/platform/sdl/SdlRenderDevice.h"
-#include "engine/platform/sdl/SdlWindow.h"
+#include "engine/app/ExitConfirmLayer.h"
 #include "engine/render/ImageCodec.h"
 
 namespace engine {
@@ -29,59 +26,29 @@ DesktopLoop::DesktopLoop() = default;
 
 DesktopLoop::~DesktopLoop() {
     if (&Host::get() == this) Host::setCurrent(nullptr);
-    device_.reset();
-    window_.reset();
 }
 
 bool DesktopLoop::open(const DesktopConfig& config, const std::string& title) {
-    // One finger is one touch: no touches made up from the mouse (the reverse is filtered).
-    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
-        std::fprintf(stderr, "candybox: cannot start SDL: %s\n", SDL_GetError());
-        return false;
-    }
     SdlWindow::Options wo;
     wo.title = title;
     wo.forceSoftware = config.software;
     wo.width = config.windowWidth;
     wo.height = config.windowHeight;
-    std::string error;
-    window_ = SdlWindow::create(wo, &error);
-    if (!window_) {
-        std::fprintf(stderr, "candybox: %s\n", error.c_str());
-        SDL_Quit();
-        return false;
-    }
-    device_ = std::make_unique<SdlRenderDevice>(window_->renderer());
-    if (auto mixer = SdlMixerAudioEngine::create())
-        AudioEngine::setInstance(std::move(mixer));
-    else  // the failed open said why, in one line; the silent engine says nothing more
-        AudioEngine::setInstance(std::make_unique<SilentAudioEngine>(true));
-    return true;
+    return session_.open(wo);
 }
 
 void DesktopLoop::close() {
     Host::setCurrent(nullptr);
-    AudioEngine::setInstance(std::make_unique<SilentAudioEngine>());
-    device_.reset();
-    window_.reset();
-    SDL_Quit();
+    session_.close();
 }
 
 void DesktopLoop::enterBackground() {
-    if (inBackground_) return;
-    inBackground_ = true;
-    AudioEngine::getInstance().setDevicePaused(true);
-    if (app_) app_->applicationDidEnterBackground();
+    session_.enterBackground(app_);
 }
 
 void DesktopLoop::enterForeground() {
-    if (!inBackground_) return;
-    inBackground_ = false;
-    if (app_) app_->applicationWillEnterForeground();
-    AudioEngine::getInstance().setDevicePaused(false);
     // A minimised minute is not replayed.
-    dropBacklog_ = true;
+    if (session_.enterForeground(app_)) dropBacklog_ = true;
 }
 
 // Asked in the game, never in a system box that would hold the loop: the game goes on under it.
@@ -92,7 +59,7 @@ void DesktopLoop::askExit() {
 
 bool DesktopLoop::capture(const std::string& path) {
     std::string why = "cannot read the window's pixels";
-    Image picture = window_->readPixels();
+    Image picture = session_.window().readPixels();
     bool ok = !picture.empty() && encodePngFile(picture, path, &why);
     if (!ok) log("cannot write %s: %s", path.c_str(), why.c_str());
     return ok;
@@ -102,12 +69,12 @@ bool DesktopLoop::pollEvents() {
     SDL_Event e;
     bool open = true;
     while (SDL_PollEvent(&e)) {
-        switch (input_.handle(e, window_->inputFit(), window_->windowSize())) {
+        switch (input_.handle(e, session_.window().inputFit(), session_.window().windowSize())) {
             case SdlInput::Action::Quit:
                 open = false;
                 break;
             case SdlInput::Action::ToggleFullscreen:
-                window_->toggleFullscreen();
+                session_.window().toggleFullscreen();
                 break;
             case SdlInput::Action::EnterBackground:
                 enterBackground();
@@ -140,13 +107,13 @@ void DesktopLoop::runDueTicks() {
 
 void DesktopLoop::present(const DesktopConfig& config) {
     Director::getInstance().drawScene(list_);
-    device_->draw(list_);
+    session_.draw(list_);
     if (config.captureTicks && !captured_ && stats_.ticks >= *config.captureTicks) {
         captured_ = true;
         if (!capture(config.capturePath)) exitCode_ = 1;
         game_.exit();
     }
-    SDL_RenderPresent(window_->renderer());
+    session_.show();
     ticksShown_ = stats_.ticks;
     const double now = nowSeconds();
     if (lastFrame_ >= 0 && now - lastFrame_ > stats_.worstFrameSeconds)
@@ -191,7 +158,7 @@ int DesktopLoop::run(const DesktopConfig& config, const DesktopGame& game) {
             director.tick();
             break;
         }
-        if (inBackground_) {
+        if (session_.inBackground()) {
             // Nothing of the game runs; the tick only carries out an end that was asked for.
             director.tick();
             SDL_WaitEventTimeout(nullptr, 100);

@@ -14,13 +14,12 @@
 #include "engine/app/Host.h"
 #include "engine/platform/sdl/FramePacer.h"
 #include "engine/platform/sdl/SdlInput.h"
+#include "engine/platform/sdl/SdlSession.h"
 #include "engine/render/DrawList.h"
 
 namespace engine {
 
 class Application;
-class SdlRenderDevice;
-class SdlWindow;
 
 // What the loop runs: made once the window and the sound device exist.
 struct DesktopGame {
@@ -79,8 +78,7 @@ private:
     void enterForeground();
     void printStats() const;
 
-    std::unique_ptr<SdlWindow> window_;
-    std::unique_ptr<SdlRenderDevice> device_;
+    SdlSession session_;
     DesktopGame game_;
     Application* app_ = nullptr;
     SdlInput input_;
@@ -92,7 +90,6 @@ private:
     double lastFrame_ = -1;   // when the last frame was presented
     int64_t ticksShown_ = 0;  // the tick the last frame showed: none before the first tick
     bool exitAsked_ = false;
-    bool inBackground_ = false;
     bool dropBacklog_ = false;
     bool captured_ = false;
     bool notified_ = false;

@@ -3,7 +3,9 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#ifndef CANDYBOX_NO_FONTCONFIG
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -57,6 +59,7 @@ bool ttfReady() {
     return st.ttfReady;
 }
 
+#ifndef CANDYBOX_NO_FONTCONFIG
 bool fontconfigReady() {
     FontState& st = state();
     if (!st.fcTried) {
@@ -66,6 +69,7 @@ bool fontconfigReady() {
     }
     return st.fcReady;
 }
+#endif
 
 // The distinct characters that need a glyph (line breaks do not), sorted.
 std::u32string charactersOf(const std::string& utf8) {
@@ -110,6 +114,7 @@ bool covers(TTF_Font* font, const std::u32string& chars) {
     return true;
 }
 
+#ifndef CANDYBOX_NO_FONTCONFIG
 // Asks fontconfig for the faces nearest to the name, best first; the first that has every
 // character wins, else the nearest that has some.
 bool fontconfigFace(const std::string& fontName, const std::u32string& chars, FontFace& out) {
@@ -151,6 +156,12 @@ bool fontconfigFace(const std::string& fontName, const std::u32string& chars, Fo
     if (!found && haveNearest) out = nearest;
     return found || haveNearest;
 }
+#else
+// A build without fontconfig (the browser) has the shipped font and nothing else.
+bool fontconfigFace(const std::string&, const std::u32string&, FontFace&) {
+    return false;
+}
+#endif
 
 // The face for a text: the shipped font when it has every character, else fontconfig's choice.
 bool faceFor(const std::string& utf8, const std::string& fontName, int size, FontFace& out) {

@@ -1,0 +1,40 @@
+#include "host/web/WebHost.h"
+
+#include <emscripten/emscripten.h>
+
+#include <cstdlib>
+
+#include "engine/platform/web/BrowserLoop.h"
+#include "engine/platform/web/BrowserStorage.h"
+#include "engine/resource/FileUtils.h"
+#include "engine/store/KeyValueStore.h"
+#include "host/HostGame.h"
+#include "host/sim/GameDump.h"
+
+namespace host {
+namespace {
+
+// The loop lives for the page: the frames call into it after main has returned.
+engine::BrowserLoop& loop() {
+    static auto* l = new engine::BrowserLoop();
+    return *l;
+}
+
+}  // namespace
+
+bool startWeb(const std::string& assetRoot) {
+    engine::FileUtils::getInstance().setAssetRoot(assetRoot);
+    engine::KeyValueStore::setStoreFolder(engine::web::storeFolder());
+    srand48(long(clockSeed()));
+    return loop().start(hostGame());
+}
+
+}  // namespace host
+
+// The game as the headless runner's dump tells it, with the ticks run as its frame, for the page's
+// own checks (dump.js: Module.candyboxDump()). Valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* candybox_dump() {
+    static std::string json;
+    json = host::gameStateJson(host::loop().ticks());
+    return json.c_str();
+}
