@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/render/ImageCodec.h"
+#include "support/FullDisk.h"
 #include "support/Process.h"
 #include "support/TestEnv.h"
 #include "support/VirtualDisplay.h"
@@ -75,6 +76,18 @@ TEST_F(DesktopSmoke, AWiderWindowShowsTheWholeGameBetweenBorders) {
         EXPECT_LT(pic.brightness(60, y), 10) << "left border at y " << y;
         EXPECT_LT(pic.brightness(640, y), 10) << "right border at y " << y;
         EXPECT_GT(pic.brightness(350, y), 150) << "the splash at y " << y;
+    }
+}
+
+// A frame the disk cannot hold ends the game with 1, and no cut picture is left.
+TEST_F(DesktopSmoke, AFrameThatCannotBeWrittenWholeExitsWithOne) {
+    testenv::FullPlaces full;
+    for (const testenv::FullPlace& place : full.places()) {
+        SCOPED_TRACE(place.name);
+        process::Result r = runDesktop("--software --capture-frame 45:" + quote(place.path));
+        EXPECT_EQ(r.exitCode, 1) << r.err;
+        EXPECT_NE(r.err.find("cannot write " + place.path), std::string::npos) << r.err;
+        EXPECT_EQ(testenv::FullPlaces::leftover(place), "");
     }
 }
 
