@@ -1,10 +1,12 @@
 #include "engine/platform/sdl/DesktopLoop.h"
 
 #include <SDL.h>
+#include <strings.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 #include "engine/Director.h"
@@ -15,6 +17,7 @@
 #include "engine/platform/sdl/SdlMixerAudioEngine.h"
 #include "engine/platform/sdl/SdlRenderDevice.h"
 #include "engine/platform/sdl/SdlWindow.h"
+#include "engine/platform/sdl/StopSignal.h"
 #include "engine/render/ImageCodec.h"
 
 namespace engine {
@@ -22,6 +25,16 @@ namespace {
 
 double nowSeconds() {
     return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency());
+}
+
+// SDL falls back to drivers that show nothing when there is no display: the game would play
+// unseen, for nobody. They are used only when asked for by name.
+bool isInvisibleDriverNotAskedFor() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || (strcasecmp(driver, "offscreen") != 0 && strcasecmp(driver, "dummy") != 0))
+        return false;
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    return !asked || strcasecmp(asked, driver) != 0;
 }
 
 }  // namespace
@@ -37,8 +50,18 @@ DesktopLoop::~DesktopLoop() {
 bool DesktopLoop::open(const DesktopConfig& config, const std::string& title) {
     // One finger is one touch: no touches made up from the mouse (the reverse is filtered).
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    installStopSignal();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         std::fprintf(stderr, "candybox: cannot start SDL: %s\n", SDL_GetError());
+        return false;
+    }
+    if (isInvisibleDriverNotAskedFor()) {
+        std::fprintf(stderr,
+                     "candybox: no display to show the game on (DISPLAY and WAYLAND_DISPLAY are "
+                     "unset); SDL_VIDEODRIVER=%s runs it unseen\n",
+                     SDL_GetCurrentVideoDriver());
+        SDL_Quit();
         return false;
     }
     SdlWindow::Options wo;
@@ -85,28 +108,11 @@ void DesktopLoop::enterForeground() {
     dropBacklog_ = true;
 }
 
+// Asked in the game itself rather than in a system message box: the box would hold the loop, and
+// with it a closed window or a signal, for as long as it is up.
 void DesktopLoop::askExit() {
     exitAsked_ = false;
-    const SDL_MessageBoxButtonData buttons[] = {
-        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "No"},
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"},
-    };
-    SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION,
-                           window_->window(),
-                           game_.title.c_str(),
-                           "Quit the game?",
-                           SDL_arraysize(buttons),
-                           buttons,
-                           nullptr};
-    int pressed = -1;
-    if (SDL_ShowMessageBox(&box, &pressed) != 0) {
-        // No dialog on this machine: the game draws the question itself.
-        log("no message box (%s): asking in the game", SDL_GetError());
-        ExitConfirmLayer::show(game_.exit);
-        return;
-    }
-    if (pressed == 1) game_.exit();
-    dropBacklog_ = true;  // the time the box was up is not played
+    ExitConfirmLayer::show(game_.exit);
 }
 
 bool DesktopLoop::capture(const std::string& path) {
@@ -204,8 +210,9 @@ int DesktopLoop::run(const DesktopConfig& config, const DesktopGame& game) {
     // The first frame is a tick, shown at once.
     last_ = started_ - FramePacer::kTickSeconds;
     while (!director.isEnded()) {
-        if (!pollEvents()) {
-            // Closing the window ends the game; the teardown runs on the next tick.
+        if (!pollEvents() || stopSignal() != 0) {
+            // Closing the window or a stop signal ends the game; the teardown runs on the next
+            // tick, and the host flushes the store after the loop.
             game_.exit();
             director.tick();
             break;
@@ -219,11 +226,7 @@ int DesktopLoop::run(const DesktopConfig& config, const DesktopGame& game) {
         }
         runDueTicks();
         if (director.isEnded()) break;
-        if (exitAsked_) {
-            askExit();
-            last_ = nowSeconds();
-            continue;
-        }
+        if (exitAsked_) askExit();
         if (stats_.ticks != ticksShown_) present(config);
         restUntilNextTick();
     }
