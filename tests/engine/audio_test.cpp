@@ -136,7 +136,7 @@ TEST_F(SdlMixerTest, AFileThatCannotBeOpenedPlaysNothingAndLogsOnce) {
 TEST_F(SdlMixerTest, ASoundThatIsNotAnAssetFileIsNeverOpened) {
     fs::create_directories(fs::path(dir_) / "a-folder.wav");
     ASSERT_EQ(mkfifo((fs::path(dir_) / "pipe.wav").c_str(), 0644), 0);
-    for (const std::string& path : {"/dev/zero", "pipe.wav", "a-folder.wav", "../audio.wav"}) {
+    for (const char* path : {"/dev/zero", "pipe.wav", "a-folder.wav", "../audio.wav"}) {
         SCOPED_TRACE(path);
         EXPECT_EQ(engine_->playEffect(path, false, 1.0f, 0.0f, 1.0f), 0u);
         engine_->playBackgroundMusic(path, true);
