@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include "engine/audio/SilentAudioEngine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/sdl/SdlMixerAudioEngine.h"
+#include "engine/resource/FileUtils.h"
 #include "support/TestEnv.h"
 
 using engine::RecordingAudioEngine;
@@ -21,7 +23,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A short mono 16-bit PCM tone, long enough to still be playing while a test looks.
+// A short mono 16-bit PCM tone, long enough to still be playing while a test looks. Answers its
+// asset name: the mixer opens only assets inside the asset root, which the tests set to `dir`.
 std::string writeTone(const std::string& dir, const std::string& name, double seconds) {
     const uint32_t rate = 22050;
     const auto samples = static_cast<uint32_t>(rate * seconds);
@@ -44,7 +47,7 @@ std::string writeTone(const std::string& dir, const std::string& name, double se
     u32(dataBytes);
     for (uint32_t i = 0; i < samples; ++i)
         u16(static_cast<uint16_t>(static_cast<int16_t>(8000 * std::sin(i * 0.05))));
-    return path;
+    return name;
 }
 
 int countLogLines(const std::string& word) {
@@ -60,11 +63,16 @@ protected:
         engine::clearRecentLogLines();
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         dir_ = testenv::makeTempDir("audio");
+        oldRoot_ = engine::FileUtils::getInstance().getAssetRoot();
+        engine::FileUtils::getInstance().setAssetRoot(dir_);
         engine_ = SdlMixerAudioEngine::create();
         if (!engine_) GTEST_SKIP() << "no SDL audio driver, not even the dummy one";
     }
-    void TearDown() override { engine_.reset(); }
-    std::string dir_;
+    void TearDown() override {
+        engine_.reset();
+        engine::FileUtils::getInstance().setAssetRoot(oldRoot_);
+    }
+    std::string dir_, oldRoot_;
     std::unique_ptr<SdlMixerAudioEngine> engine_;
 };
 
@@ -84,7 +92,10 @@ TEST_F(SdlMixerTest, ABurstOfEffectsGetsAChannelEach) {
 
 // Every piece of a popped group asks for the pop in the same tick: summed, the copies would clip.
 TEST_F(SdlMixerTest, CopiesOfOneEffectInOneTickPlayOnce) {
-    const std::string pop = (fs::path(testenv::assetRoot()) / "sounds" / "pop.wav").string();
+    fs::create_directories(fs::path(dir_) / "sounds");
+    fs::copy_file(fs::path(testenv::assetRoot()) / "sounds" / "pop.wav",
+                  fs::path(dir_) / "sounds" / "pop.wav");
+    const std::string pop = "sounds/pop.wav";
     const std::string tone = writeTone(dir_, "tone.wav", 5.0);
     const unsigned first = engine_->playEffect(pop, false, 1.0f, 0.0f, 1.0f);
     ASSERT_NE(first, 0u);
@@ -102,8 +113,8 @@ TEST_F(SdlMixerTest, CopiesOfOneEffectInOneTickPlayOnce) {
 }
 
 TEST_F(SdlMixerTest, AFileThatCannotBeOpenedPlaysNothingAndLogsOnce) {
-    const std::string bad = (fs::path(dir_) / "broken.wav").string();
-    std::ofstream(bad) << "not a sound";
+    const std::string bad = "broken.wav";
+    std::ofstream(fs::path(dir_) / bad) << "not a sound";
     const std::string missing = "sounds/never-there.wav";
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(engine_->playEffect(bad, false, 1.0f, 0.0f, 1.0f), 0u);
@@ -118,6 +129,21 @@ TEST_F(SdlMixerTest, AFileThatCannotBeOpenedPlaysNothingAndLogsOnce) {
     engine_->resumeBackgroundMusic();  // nothing was started: nothing to resume
     engine_->rewindBackgroundMusic();
     EXPECT_FALSE(engine_->isMusicPlaying());
+}
+
+// A sound table may name anything: a device that never ends, a pipe no one writes to, a folder.
+// None is opened; each plays nothing, at once, with one line naming it.
+TEST_F(SdlMixerTest, ASoundThatIsNotAnAssetFileIsNeverOpened) {
+    fs::create_directories(fs::path(dir_) / "a-folder.wav");
+    ASSERT_EQ(mkfifo((fs::path(dir_) / "pipe.wav").c_str(), 0644), 0);
+    for (const char* path : {"/dev/zero", "pipe.wav", "a-folder.wav", "../audio.wav"}) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(engine_->playEffect(path, false, 1.0f, 0.0f, 1.0f), 0u);
+        engine_->playBackgroundMusic(path, true);
+        EXPECT_FALSE(engine_->isMusicPlaying());
+        EXPECT_GE(countLogLines(path), 1);
+    }
+    EXPECT_EQ(engine_->playingEffectCount(), 0);
 }
 
 TEST_F(SdlMixerTest, DevicePauseLeavesTheGamesOwnPausesAlone) {

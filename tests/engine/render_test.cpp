@@ -18,6 +18,7 @@
 #include "engine/render/ImageCodec.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Texture.h"
+#include "support/FullDisk.h"
 #include "support/TestEnv.h"
 #include "support/TestImage.h"
 #include "support/VirtualDisplay.h"
@@ -230,6 +231,31 @@ TEST_F(RenderTest, UnwritableScreenshotIsAClearErrorNotACrash) {
     EXPECT_NE(error.find("/nonexistent-folder/deeper/s.png"), std::string::npos);
     EXPECT_FALSE(writeScreenshot(list, "", &error));
     EXPECT_FALSE(error.empty());
+}
+
+// A picture the disk cannot hold is a failure, with nothing of it left; a device stays a device.
+TEST_F(RenderTest, APictureThatCannotBeWrittenWholeLeavesNothing) {
+    // Noise does not compress: far more than the smallest place holds.
+    std::vector<Color4B> noise(256 * 256);
+    uint32_t x = 12345;
+    for (Color4B& c : noise) {
+        x = x * 1103515245u + 12345u;
+        c = Color4B(uint8_t(x >> 24), uint8_t(x >> 16), uint8_t(x >> 8), 255);
+    }
+    const Image picture = testimage::fromPixels(256, 256, noise);
+    testenv::FullPlaces full;
+    for (const testenv::FullPlace& place : full.places()) {
+        SCOPED_TRACE(place.name);
+        std::string error;
+        EXPECT_FALSE(encodePngFile(picture, place.path, &error));
+        EXPECT_FALSE(error.empty());
+        EXPECT_EQ(testenv::FullPlaces::leftover(place), "");
+    }
+    const std::string good = testenv::makeTempDir("png") + "/whole.png";
+    ASSERT_TRUE(encodePngFile(picture, good));
+    Image back;
+    ASSERT_TRUE(decodeImageFile(good, back));
+    EXPECT_EQ(back.pixels, picture.pixels);
 }
 
 TEST_F(RenderTest, ShowAllFitLeavesBlackBordersOnTheLongerSide) {

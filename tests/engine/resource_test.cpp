@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -195,9 +196,10 @@ TEST_F(ResourceTest, SearchPathsComeFirstThenTheAssetRoot) {
     EXPECT_EQ(text, "absolute entry");
     EXPECT_EQ(fu.fullPathForFilename("images/b.txt"), (root_ / "images/b.txt").string());
 
-    // An absolute name is taken as it is; folders and missing files are not files.
+    // An absolute name is refused, even of a file inside the root; folders and missing files
+    // are not files.
     std::string abs = (root_ / "images/b.txt").string();
-    EXPECT_EQ(fu.fullPathForFilename(abs), abs);
+    EXPECT_EQ(fu.fullPathForFilename(abs), "");
     EXPECT_EQ(fu.fullPathForFilename("images/dir.txt"), "");
     EXPECT_EQ(fu.fullPathForFilename("images/none.txt"), "");
     EXPECT_EQ(fu.fullPathForFilename(""), "");
@@ -208,6 +210,65 @@ TEST_F(ResourceTest, SearchPathsComeFirstThenTheAssetRoot) {
     fu.setSearchPaths({});
     ASSERT_TRUE(fu.getContents("images/a.txt", text));
     EXPECT_EQ(text, "from root");
+}
+
+// A name from a data file is kept inside the game's folders, and only a regular file of a sane
+// size is read: every asset kind is found through here.
+TEST_F(ResourceTest, OnlyRegularFilesInsideTheAssetRootAreAssets) {
+    const fs::path outside = testenv::makeTempDir("outside");
+    writeFile(outside / "secret.xml", "<secret/>");
+    writeFile(root_ / "xml/good.xml", "<good/>");
+    fs::create_directories(root_ / "xml/folder.xml");
+    fs::create_symlink(outside / "secret.xml", root_ / "xml/link-out.xml");
+    fs::create_symlink(root_ / "xml/good.xml", root_ / "xml/link-in.xml");
+    fs::create_symlink("/dev/zero", root_ / "xml/zero.xml");
+    ASSERT_EQ(mkfifo((root_ / "xml/pipe.xml").c_str(), 0644), 0);
+    writeFile(root_ / "xml/huge.xml", "");
+    fs::resize_file(root_ / "xml/huge.xml", FileUtils::kMaxAssetBytes + 1);  // sparse
+    writeFile(root_ / "xml/largest.xml", "");
+    fs::resize_file(root_ / "xml/largest.xml", FileUtils::kMaxAssetBytes);
+
+    struct Row {
+        std::string name;
+        bool usable;
+        const char* why;  // in the log line of a refusal ("" = a quiet miss)
+    } rows[] = {
+        {"xml/good.xml", true, ""},
+        {"xml/link-in.xml", true, ""},
+        {"xml/largest.xml", true, ""},
+        {"xml/../xml/good.xml", true, ""},
+        {(outside / "secret.xml").string(), false, "relative to the game's folders"},
+        {"/dev/zero", false, "relative to the game's folders"},
+        {"../" + outside.filename().string() + "/secret.xml", false, "leads out"},
+        {"xml/../../" + outside.filename().string() + "/secret.xml", false, "leads out"},
+        {"xml/link-out.xml", false, "leads out"},
+        {"xml/zero.xml", false, "leads out"},
+        {"xml/pipe.xml", false, "not a regular file"},
+        {"xml/folder.xml", false, "not a regular file"},
+        {"xml/huge.xml", false, "larger than any asset"},
+        {"xml/never-there.xml", false, ""},
+    };
+    FileUtils& fu = FileUtils::getInstance();
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        clearRecentLogLines();
+        EXPECT_EQ(fu.fullPathForFilename(r.name).empty(), !r.usable);
+        std::string text;
+        if (r.name != "xml/largest.xml") {
+            EXPECT_EQ(fu.getContents(r.name, text), r.usable);
+            EXPECT_EQ(text.empty(), !r.usable);
+        }
+        if (*r.why) {
+            EXPECT_EQ(countLogLinesContaining("'" + r.name + "' refused: "), 1);
+            EXPECT_EQ(countLogLinesContaining(r.why), 1);
+        } else {
+            EXPECT_EQ(countLogLinesContaining("refused"), 0);
+        }
+    }
+    // The picture cache and the plist reader take the same answer.
+    EXPECT_EQ(TextureCache::getInstance().addImage((outside / "secret.xml").string()), nullptr);
+    PlistValue v;
+    EXPECT_FALSE(readPlist("xml/zero.xml", v));
 }
 
 TEST_F(ResourceTest, LoadsPngAndJpegAsRgbaOnceEach) {

@@ -16,6 +16,7 @@
 #include "engine/particle/ParticleSystem.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Texture.h"
+#include "engine/resource/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "gameplay/GameEffects.h"
 #include "support/TestEnv.h"
@@ -328,7 +329,10 @@ TEST_F(Stage, SystemReadFromAPlist) {
   <key>blendAdditive</key><true/>
   <key>textureFileName</key><string>flake.png</string>
 </dict></plist>)";
-    RefPtr<ParticleSystem> snow = ParticleSystem::create(dir + "/snow.plist");
+    // Found by name through a search path: an asset named by an absolute path is refused.
+    engine::FileUtils::getInstance().setSearchPaths({dir});
+    RefPtr<ParticleSystem> snow = ParticleSystem::create("snow.plist");
+    engine::FileUtils::getInstance().setSearchPaths({});
     ASSERT_TRUE(snow);
     EXPECT_EQ(snow->getTotalParticles(), 200);
     EXPECT_FLOAT_EQ(snow->getDuration(), -1);

@@ -2,9 +2,13 @@
 // and between borders in a window of another shape.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
+#include <utility>
 
 #include "engine/render/ImageCodec.h"
+#include "support/FullDisk.h"
 #include "support/Process.h"
 #include "support/TestEnv.h"
 #include "support/VirtualDisplay.h"
@@ -75,6 +79,39 @@ TEST_F(DesktopSmoke, AWiderWindowShowsTheWholeGameBetweenBorders) {
         EXPECT_LT(pic.brightness(60, y), 10) << "left border at y " << y;
         EXPECT_LT(pic.brightness(640, y), 10) << "right border at y " << y;
         EXPECT_GT(pic.brightness(350, y), 150) << "the splash at y " << y;
+    }
+}
+
+// On an X server with no window manager nobody carries out a full-screen request: the window keeps
+// its size, and the picture must go on fitting it whole, not be drawn for the screen's size.
+TEST_F(DesktopSmoke, FullScreenNotGrantedKeepsTheWholePictureInTheWindow) {
+    if (process::run("DISPLAY=" + x.display() + " xdotool version").exitCode != 0)
+        GTEST_SKIP() << "no xdotool to press F11";
+    std::string shot = dir + "/f11.png";
+    process::Result r;
+    std::thread game([&] { r = runDesktop("--software --capture-frame 240:" + quote(shot)); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    process::run("DISPLAY=" + x.display() + " xdotool mousemove 500 500 key F11");
+    game.join();
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    Picture pic(shot);
+    ASSERT_FALSE(pic.image.empty()) << pic.error;
+    EXPECT_EQ(pic.image.width, 450);
+    EXPECT_EQ(pic.image.height, 800);
+    // The splash reaches every edge of the window: light in each corner region.
+    for (auto [px, py] : {std::pair{20, 20}, {430, 20}, {20, 780}, {430, 780}, {225, 400}})
+        EXPECT_GT(pic.brightness(px, py), 150) << px << "," << py;
+}
+
+// A frame the disk cannot hold ends the game with 1, and no cut picture is left.
+TEST_F(DesktopSmoke, AFrameThatCannotBeWrittenWholeExitsWithOne) {
+    testenv::FullPlaces full;
+    for (const testenv::FullPlace& place : full.places()) {
+        SCOPED_TRACE(place.name);
+        process::Result r = runDesktop("--software --capture-frame 45:" + quote(place.path));
+        EXPECT_EQ(r.exitCode, 1) << r.err;
+        EXPECT_NE(r.err.find("cannot write " + place.path), std::string::npos) << r.err;
+        EXPECT_EQ(testenv::FullPlaces::leftover(place), "");
     }
 }
 

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/render/ImageCodec.h"
+#include "support/FullDisk.h"
 #include "support/JsonCheck.h"
 #include "support/Process.h"
 #include "support/TestEnv.h"
@@ -87,6 +88,18 @@ TEST(SimCli, SixtyFramesReportTheSplash) {
             ++samples;
         }
     EXPECT_GT(light, samples * 8 / 10);
+}
+
+// A screenshot the disk cannot hold fails the run, and no cut picture is left to be taken for it.
+TEST(SimCli, AScreenshotThatCannotBeWrittenWholeFailsTheRun) {
+    testenv::FullPlaces full;
+    for (const testenv::FullPlace& place : full.places()) {
+        SCOPED_TRACE(place.name);
+        process::Result r = sim("--frames 60 --seed 3 --screenshot 60:" + quote(place.path));
+        EXPECT_EQ(r.exitCode, 1) << r.err;
+        EXPECT_NE(r.err.find(place.path), std::string::npos) << r.err;
+        EXPECT_EQ(testenv::FullPlaces::leftover(place), "");
+    }
 }
 
 TEST(SimCli, SameSeedStartAndInputGiveTheSameDump) {

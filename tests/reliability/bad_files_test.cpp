@@ -5,9 +5,9 @@
 // stroke over the level cards, the first level, a few hundred frames of the greedy bot.
 //
 // Each case runs the whole runner in a child process of its own (the caches and tables are
-// singletons that load once), on a copy of the built asset root made of links to the real files
-// with the one broken file written in its place. A case passes when the child ends cleanly (no
-// crash, no sanitizer report, no hang), the game went on (into play, or, where the level's own
+// singletons that load once), on a copy of the built asset root made of hard links to the real
+// files with the one broken file written in its place. A case passes when the child ends cleanly
+// (no crash, no sanitizer report, no hang), the game went on (into play, or, where the level's own
 // record is unusable, a clean refusal of that one level while the level screen goes on), and a
 // log line names the broken file when the game tried to use it. The stand-ins the game uses for
 // what a missing file would have given (the page mark's width, the configuration record, a
@@ -90,7 +90,10 @@ void makeRoot(const fs::path& root, const Case& c) {
         if (e.is_directory()) {
             fs::create_directories(root / rel);
         } else if (rel != fs::path(c.file)) {
-            fs::create_symlink(e.path(), root / rel);
+            // Hard links: the game refuses a symbolic link that leads out of its asset root.
+            std::error_code ec;
+            fs::create_hard_link(e.path(), root / rel, ec);
+            if (ec) fs::copy_file(e.path(), root / rel);
         }
     }
     if (!c.remove) std::ofstream(root / c.file, std::ios::binary) << c.bytes;

@@ -9,16 +9,20 @@ namespace frametest {
 
 std::string writePng(const std::string& dir, const std::string& name, int w, int h,
                      engine::Color4B color) {
-    return testimage::writeFilledPng(dir, name, w, h, color);
+    return testimage::writeFilledPng(dir, name, w, h, color).empty() ? "" : name;
 }
 
+// The test's pictures are found by name through a search path: an asset named by an absolute
+// path is refused.
 void FrameTest::SetUp() {
     DirectorTest::SetUp();
-    engine::FileUtils::getInstance().setAssetRoot(testenv::assetRoot());
     dir_ = testenv::makeTempDir("frame-test");
+    engine::FileUtils::getInstance().setAssetRoot(testenv::assetRoot());
+    engine::FileUtils::getInstance().setSearchPaths({dir_});
 }
 
 void FrameTest::TearDown() {
+    engine::FileUtils::getInstance().setSearchPaths({});
     DirectorTest::TearDown();
     engine::AutoreleasePool::instance().drain();
 }

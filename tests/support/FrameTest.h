@@ -10,7 +10,8 @@
 
 namespace frametest {
 
-// Writes a w x h PNG of one colour; answers its path.
+// Writes a w x h PNG of one colour into `dir` (a FrameTest's dir_); answers its asset name ("" on
+// failure), found through the search path the fixture sets.
 std::string writePng(const std::string& dir, const std::string& name, int w, int h,
                      engine::Color4B color = {255, 255, 255, 255});
 

@@ -11,7 +11,8 @@ namespace engine {
 // Safe to call from any thread. False (with a reason in *error if given) when the file cannot be
 // read or decoded.
 bool decodeImageFile(const std::string& path, Image& out, std::string* error = nullptr);
-// Writes a PNG; on failure removes any partial file and answers false.
+// Writes a PNG, synced to disk; on failure removes any partial file (never a device) and answers
+// false.
 bool encodePngFile(const Image& image, const std::string& path, std::string* error = nullptr);
 
 }  // namespace engine

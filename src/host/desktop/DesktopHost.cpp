@@ -44,9 +44,10 @@ int runDesktop(const DesktopOptions& options, const std::string& assetRoot) {
 
     engine::DesktopLoop loop;
     const int exitCode = loop.run(loopConfig(options), hostGame());
-    // A player who quits has the last sync on disk before the process goes, with any flush the
-    // teardown asked for.
+    // However the game ended (the player, a closed window, SIGTERM or SIGINT), everything set is
+    // synced into the store's main file before the process goes.
     engine::KeyValueStore& store = engine::KeyValueStore::getInstance();
+    store.flush();
     store.flushPending();
     store.waitForSync();
     engine::closeLogFile();

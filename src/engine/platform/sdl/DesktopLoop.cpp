@@ -1,16 +1,19 @@
 #include "engine/platform/sdl/DesktopLoop.h"
 
 #include <SDL.h>
+#include <strings.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 #include "engine/Director.h"
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/app/ExitConfirmLayer.h"
+#include "engine/platform/sdl/StopSignal.h"
 #include "engine/render/ImageCodec.h"
 
 namespace engine {
@@ -18,6 +21,16 @@ namespace {
 
 double nowSeconds() {
     return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency());
+}
+
+// SDL falls back to drivers that show nothing when there is no display: the game would play
+// unseen, for nobody. They are used only when asked for by name.
+bool isInvisibleDriverNotAskedFor() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || (strcasecmp(driver, "offscreen") != 0 && strcasecmp(driver, "dummy") != 0))
+        return false;
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    return !asked || strcasecmp(asked, driver) != 0;
 }
 
 }  // namespace
@@ -29,12 +42,25 @@ DesktopLoop::~DesktopLoop() {
 }
 
 bool DesktopLoop::open(const DesktopConfig& config, const std::string& title) {
+    // The loop ends the game on SIGTERM and SIGINT itself, flushing first: SDL's own handlers would
+    // only queue a quit event.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    installStopSignal();
     SdlWindow::Options wo;
     wo.title = title;
     wo.forceSoftware = config.software;
     wo.width = config.windowWidth;
     wo.height = config.windowHeight;
-    return session_.open(wo);
+    if (!session_.open(wo)) return false;
+    if (isInvisibleDriverNotAskedFor()) {
+        std::fprintf(stderr,
+                     "candybox: no display to show the game on (DISPLAY and WAYLAND_DISPLAY are "
+                     "unset); SDL_VIDEODRIVER=%s runs it unseen\n",
+                     SDL_GetCurrentVideoDriver());
+        session_.close();
+        return false;
+    }
+    return true;
 }
 
 void DesktopLoop::close() {
@@ -61,7 +87,11 @@ bool DesktopLoop::capture(const std::string& path) {
     std::string why = "cannot read the window's pixels";
     Image picture = session_.window().readPixels();
     bool ok = !picture.empty() && encodePngFile(picture, path, &why);
-    if (!ok) log("cannot write %s: %s", path.c_str(), why.c_str());
+    // Asked for on the command line, so told on the terminal too, whatever the log's place.
+    if (!ok) {
+        log("cannot write %s: %s", path.c_str(), why.c_str());
+        std::fprintf(stderr, "candybox: cannot write %s: %s\n", path.c_str(), why.c_str());
+    }
     return ok;
 }
 
@@ -152,8 +182,9 @@ int DesktopLoop::run(const DesktopConfig& config, const DesktopGame& game) {
     // The first frame is a tick, shown at once.
     last_ = started_ - FramePacer::kTickSeconds;
     while (!director.isEnded()) {
-        if (!pollEvents()) {
-            // Closing the window ends the game; the teardown runs on the next tick.
+        if (!pollEvents() || stopSignal() != 0) {
+            // Closing the window or a stop signal ends the game; the teardown runs on the next
+            // tick, and the host flushes the store after the loop.
             game_.exit();
             director.tick();
             break;

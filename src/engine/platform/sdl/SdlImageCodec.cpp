@@ -2,8 +2,14 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <mutex>
+#include <vector>
 
 #include "engine/platform/sdl/SdlImage.h"
 #include "engine/render/ImageCodec.h"
@@ -21,6 +27,56 @@ void initImageCodecsOnce() {
 bool fail(std::string* error, const std::string& why) {
     if (error) *error = why;
     return false;
+}
+
+// SDL_image's file writer does not see a write that fails when the stream is closed (a full disk
+// takes the last buffer): the PNG is made in memory, and written and synced here, every step
+// checked.
+size_t appendToBytes(SDL_RWops* rw, const void* data, size_t size, size_t count) {
+    auto* bytes = static_cast<std::vector<unsigned char>*>(rw->hidden.unknown.data1);
+    const auto* p = static_cast<const unsigned char*>(data);
+    bytes->insert(bytes->end(), p, p + size * count);
+    return count;
+}
+
+bool encodePng(SDL_Surface* surface, std::vector<unsigned char>& bytes) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return false;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->write = appendToBytes;
+    rw->close = [](SDL_RWops* self) {
+        SDL_FreeRW(self);
+        return 0;
+    };
+    rw->hidden.unknown.data1 = &bytes;
+    return IMG_SavePNG_RW(surface, rw, 1) == 0;
+}
+
+bool writeAll(int fd, const std::vector<unsigned char>& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += std::size_t(n);
+    }
+    return true;
+}
+
+// The whole file or none: what was written of a file that failed is removed, but only when it is
+// a regular file (a device such as /dev/full stays).
+bool writeFileWhole(const std::string& path, const std::vector<unsigned char>& bytes,
+                    std::string* error) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return fail(error, std::strerror(errno));
+    struct stat st {};
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    bool ok = writeAll(fd, bytes) && (!regular || ::fsync(fd) == 0);
+    const int writeErrno = errno;
+    ok = (::close(fd) == 0) && ok;
+    if (ok) return true;
+    if (regular) ::unlink(path.c_str());
+    return fail(error, std::strerror(writeErrno ? writeErrno : errno));
 }
 
 }  // namespace
@@ -42,12 +98,11 @@ bool encodePngFile(const Image& image, const std::string& path, std::string* err
     if (path.empty()) return fail(error, "no file name");
     SDL_Surface* surface = surfaceOver(image);
     if (!surface) return fail(error, SDL_GetError());
-    const bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
+    std::vector<unsigned char> bytes;
+    const bool encoded = encodePng(surface, bytes);
     SDL_FreeSurface(surface);
-    if (ok) return true;
-    const std::string why = IMG_GetError();
-    std::remove(path.c_str());
-    return fail(error, why);
+    if (!encoded) return fail(error, IMG_GetError());
+    return writeFileWhole(path, bytes, error);
 }
 
 }  // namespace engine

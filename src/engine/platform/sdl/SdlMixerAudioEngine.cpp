@@ -67,15 +67,16 @@ struct SdlMixerAudioEngine::Impl {
     bool musicPausedBefore = false;
     std::vector<bool> channelPausedBefore;
 
-    std::string resolve(const std::string& path) const {
-        std::string full = FileUtils::getInstance().fullPathForFilename(path);
-        return full.empty() ? path : full;
+    // Only an asset the file layer found and vetted is opened: a path of anything else (a device
+    // that never ends, a folder) would be read by the mixer as it is.
+    static std::string resolve(const std::string& path) {
+        return FileUtils::getInstance().fullPathForFilename(path);
     }
 
-    void reportOnce(const std::string& path, const char* what) {
+    void reportOnce(const std::string& path, const char* what, const std::string& full) {
         if (!reported.insert(std::string(what) + ":" + path).second) return;
         log("AudioEngine: cannot open %s %s (%s); it stays silent", what, path.c_str(),
-            Mix_GetError());
+            full.empty() ? "no such asset" : Mix_GetError());
     }
 
     Mix_Chunk* chunkFor(const std::string& path) {
@@ -83,11 +84,13 @@ struct SdlMixerAudioEngine::Impl {
         if (it != chunks.end()) return it->second;
         // The stream is closed here: SDL_mixer leaks it when the bytes are not a sound.
         Mix_Chunk* c = nullptr;
-        if (SDL_RWops* rw = SDL_RWFromFile(resolve(path).c_str(), "rb")) {
+        const std::string full = resolve(path);
+        SDL_RWops* rw = full.empty() ? nullptr : SDL_RWFromFile(full.c_str(), "rb");
+        if (rw) {
             c = Mix_LoadWAV_RW(rw, 0);
             SDL_RWclose(rw);
         }
-        if (!c) reportOnce(path, "effect");
+        if (!c) reportOnce(path, "effect", full);
         chunks.emplace(path, c);
         return c;
     }
@@ -95,8 +98,9 @@ struct SdlMixerAudioEngine::Impl {
     Mix_Music* musicFor(const std::string& path) {
         auto it = musics.find(path);
         if (it != musics.end()) return it->second;
-        Mix_Music* m = Mix_LoadMUS(resolve(path).c_str());
-        if (!m) reportOnce(path, "music");
+        const std::string full = resolve(path);
+        Mix_Music* m = full.empty() ? nullptr : Mix_LoadMUS(full.c_str());
+        if (!m) reportOnce(path, "music", full);
         musics.emplace(path, m);
         return m;
     }

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "engine/core/Log.h"
+#include "engine/platform/sdl/RealWindowSize.h"
 
 namespace engine {
 
@@ -47,10 +48,27 @@ SdlWindow::~SdlWindow() {
 }
 
 void SdlWindow::toggleFullscreen() {
+    if (!fullscreen_ && fullscreenRefused_) return;  // said once; each try would stall a frame
     fullscreen_ = !fullscreen_;
     if (SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         log("fullscreen switch failed: %s", SDL_GetError());
         fullscreen_ = !fullscreen_;
+        return;
+    }
+    // Nobody carried the request out (an X server without a window manager): SDL would go on
+    // drawing for the screen's size into the window's, and only a strip would show. The window
+    // stays a window, with SDL's size its real one again (SDL goes on waiting for the size it
+    // asked for otherwise, and its renderer draws for that).
+    int w = 0, h = 0, realW = 0, realH = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (fullscreen_ && realWindowSize(window_, realW, realH) && (realW != w || realH != h)) {
+        SDL_SetWindowFullscreen(window_, 0);
+        SDL_SetWindowSize(window_, realW, realH);
+        fullscreen_ = false;
+        fullscreenRefused_ = true;
+        log("full screen not granted (the window stayed %dx%d; no window manager?): staying in "
+            "the window",
+            realW, realH);
     }
 }
 

@@ -55,6 +55,7 @@ private:
     bool software_ = false;
     bool vsync_ = false;
     bool fullscreen_ = false;
+    bool fullscreenRefused_ = false;  // asked once and not granted
 };
 
 }  // namespace engine
