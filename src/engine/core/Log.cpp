@@ -46,7 +46,7 @@ struct LogState {
 
 LogState& state() {
     static LogState* const s =
-        Runtime::get().keep(new LogState(), [](LogState& s) { s.ring.clear(); });
+        Runtime::get().keep(new LogState(), [](LogState& log) { log.ring.clear(); });
     return *s;
 }
 
