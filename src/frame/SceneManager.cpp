@@ -6,6 +6,7 @@
 #include "engine/action/ScaleTo.h"
 #include "engine/action/Sequence.h"
 #include "engine/core/Log.h"
+#include "engine/core/TickNotes.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
@@ -119,6 +120,7 @@ void SceneManager::changeScene(EnumSceneType type) {
     const Row* row = findRow(type);
     SceneFactory* factory = row && row->isScene ? findFactory(scenes_, type) : nullptr;
     if (!factory || !*factory) return;
+    engine::ticknotes::add("built", sceneName(type));
     engine::Scene* scene = (*factory)();
     if (!scene) return;
     scene->setName(sceneName(type));
@@ -141,6 +143,7 @@ void SceneManager::changeLayer(EnumSceneType type, engine::Node* parent, int z, 
     if (!row || row->isScene) return;
     if (type == en_AboutLayer) DLog::d("弹出一个关于界面");
     OverlayFactory* factory = findFactory(overlays_, type);
+    engine::ticknotes::add("built", overlayName(type));
     engine::Layer* overlay = factory && *factory ? (*factory)() : nullptr;
     if (!overlay) return;
     overlay->setName(overlayName(type));

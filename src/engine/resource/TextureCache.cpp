@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/TickNotes.h"
 #include "engine/resource/FileUtils.h"
 
 namespace engine {
@@ -56,6 +57,7 @@ Texture* TextureCache::addImage(std::string_view pathView) {
         log("TextureCache: image not found: '%s'", path.c_str());
         return nullptr;
     }
+    ticknotes::add("decoded", path);
     SDL_Surface* surface = loadPicture(full);
     if (!surface) {
         failed_[path] = true;

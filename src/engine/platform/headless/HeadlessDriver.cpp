@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "engine/Director.h"
+#include "engine/core/TickNotes.h"
 
 namespace engine {
 namespace {
@@ -26,9 +27,24 @@ void HeadlessDriver::runFrame(std::vector<std::string>& dumps) {
     // nothing but carry out an end that was asked for.
     bool ticking = d.isAnimating();
     if (ticking && beforeTick_) beforeTick_(frame_);
+    if (measure_) ticknotes::take();
     double start = measure_ ? threadCpuMs() : 0;
     d.tick();
-    if (ticking && measure_) tickCpuMs_.push_back(threadCpuMs() - start);
+    if (ticking && measure_) recordTick(threadCpuMs() - start);
+}
+
+void HeadlessDriver::setMeasureTicks(bool on) {
+    measure_ = on;
+    ticknotes::setEnabled(on);
+}
+
+void HeadlessDriver::recordTick(double cpuMs) {
+    tickCpuMs_.push_back(cpuMs);
+    NotedTick tick{frame_, cpuMs, ticknotes::take()};
+    const bool noted = cpuMs > kSlowTickMs || !tick.notes.empty();
+    const bool worst = tickCpuMs_.size() == 1 || cpuMs > worst_.cpuMs;
+    if (noted && notedTicks_.size() < kMaxNotedTicks) notedTicks_.push_back(tick);
+    if (worst) worst_ = std::move(tick);
 }
 
 const DrawList& HeadlessDriver::draw() {
