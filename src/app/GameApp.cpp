@@ -22,6 +22,7 @@
 #include "screens/LayerHowToPlay.h"
 #include "screens/LayerStart.h"
 #include "screens/LevelScene.h"
+#include "screens/ScreenPictures.h"
 
 namespace {
 GameApp* g_instance = nullptr;
@@ -63,6 +64,7 @@ void GameApp::registerScreens() {
     sm->registerOverlay(en_LostLevelBoard, [] { return BoardLost::create(); });
     sm->registerOverlay(en_EndlessEndBoard, [] { return BoardRunOver::create(); });
     GameFlow::install();
+    sm->setOpenedHook(&ScreenPictures::prefetchAfter);
 }
 
 void GameApp::prepare() {

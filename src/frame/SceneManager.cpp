@@ -124,6 +124,7 @@ void SceneManager::changeScene(EnumSceneType type) {
     engine::Scene* scene = (*factory)();
     if (!scene) return;
     scene->setName(sceneName(type));
+    if (opened_) opened_(type);
     auto* fade = engine::TransitionFade::create(kSceneFadeSeconds, scene);
     if (!fade) return;
     engine::Director& director = engine::Director::getInstance();
@@ -150,6 +151,7 @@ void SceneManager::changeLayer(EnumSceneType type, engine::Node* parent, int z, 
     parent->addChild(overlay, z, tag);
     addLayerColor(parent, overlay, z);
     if (row->popIn) addActionScale(parent, overlay, z);
+    if (opened_) opened_(type);
 }
 
 void SceneManager::addLayerColor(engine::Node* parent, engine::Node* overlay, int z) {

@@ -60,6 +60,7 @@ void Texture::dropSurface() {
     gLiveSurfaceBytes -= surfaceBytes(surface_);
     SDL_FreeSurface(surface_);
     surface_ = nullptr;
+    image_ = {};
 }
 
 Texture* Texture::createWithSurface(SDL_Surface* surface) {
@@ -71,6 +72,25 @@ Texture* Texture::createWithSurface(SDL_Surface* surface) {
     }
     auto* t = new Texture();
     t->adoptSurface(rgba);
+    t->width_ = rgba->w;
+    t->height_ = rgba->h;
+    t->autorelease();
+    return t;
+}
+
+Texture* Texture::createWithImage(Image image) {
+    if (image.empty()) return nullptr;
+    // The surface borrows the image's rows (SDL does not free pixels it did not allocate).
+    SDL_Surface* rgba =
+        SDL_CreateRGBSurfaceWithFormatFrom(image.pixels.data(), image.width, image.height, 32,
+                                           image.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!rgba) {
+        log("Texture: cannot wrap a picture: %s", SDL_GetError());
+        return nullptr;
+    }
+    auto* t = new Texture();
+    t->adoptSurface(rgba);
+    t->image_ = std::move(image);
     t->width_ = rgba->w;
     t->height_ = rgba->h;
     t->autorelease();

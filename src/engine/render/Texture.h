@@ -11,6 +11,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/render/Image.h"
 
 struct SDL_Surface;
 
@@ -20,6 +21,8 @@ class Texture : public Ref {
 public:
     // Takes over the surface (converted to RGBA32 if it is not already). Null answers null.
     static Texture* createWithSurface(SDL_Surface* surface);
+    // Takes over the pixels. An empty image answers null.
+    static Texture* createWithImage(Image image);
     static Texture* createRenderTarget(int pixelsWide, int pixelsHigh);
 
     int pixelsWide() const { return width_; }
@@ -64,6 +67,8 @@ protected:
 
 private:
     SDL_Surface* surface_ = nullptr;
+    // The pixels surface_ points into when the texture was made from an Image.
+    Image image_;
     int width_ = 0, height_ = 0;
     bool renderTarget_ = false;
     std::string name_;

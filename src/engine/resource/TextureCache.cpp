@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/TickNotes.h"
 #include "engine/resource/FileUtils.h"
+#include "engine/resource/ImageLoader.h"
 
 namespace engine {
 namespace {
@@ -22,6 +23,23 @@ void initImageCodecsOnce() {
 SDL_Surface* loadPicture(const std::string& fullPath) {
     initImageCodecsOnce();
     return IMG_Load(fullPath.c_str());
+}
+
+// What the frame thread paid for a picture, for the figures of slow ticks.
+void noteHowDecoded(ImageLoader::Source source, const std::string& path) {
+    switch (source) {
+        case ImageLoader::Source::Ready:
+            break;
+        case ImageLoader::Source::Waited:
+            ticknotes::add("waited for", path);
+            break;
+        case ImageLoader::Source::Queued:
+            ticknotes::add("decoded (queued)", path);
+            break;
+        case ImageLoader::Source::Unasked:
+            ticknotes::add("decoded", path);
+            break;
+    }
 }
 
 }  // namespace
@@ -57,14 +75,14 @@ Texture* TextureCache::addImage(std::string_view pathView) {
         log("TextureCache: image not found: '%s'", path.c_str());
         return nullptr;
     }
-    ticknotes::add("decoded", path);
-    SDL_Surface* surface = loadPicture(full);
-    if (!surface) {
+    ImageLoader::Decoded decoded = ImageLoader::getInstance().take(full);
+    noteHowDecoded(decoded.source, path);
+    if (decoded.image.empty()) {
         failed_[path] = true;
-        log("TextureCache: cannot read image '%s': %s", path.c_str(), IMG_GetError());
+        log("TextureCache: cannot read image '%s': %s", path.c_str(), decoded.error.c_str());
         return nullptr;
     }
-    Texture* texture = Texture::createWithSurface(surface);
+    Texture* texture = Texture::createWithImage(std::move(decoded.image));
     if (!texture) {
         failed_[path] = true;
         log("TextureCache: cannot use image '%s'", path.c_str());
@@ -75,12 +93,19 @@ Texture* TextureCache::addImage(std::string_view pathView) {
     return remember(textures_.emplace(path, texture).first);
 }
 
+void TextureCache::prefetch(std::string_view path) {
+    if (textures_.find(path) != textures_.end() || failed_.find(path) != failed_.end()) return;
+    std::string full = FileUtils::getInstance().fullPathForFilename(std::string(path));
+    if (!full.empty()) ImageLoader::getInstance().request(full);
+}
+
 Texture* TextureCache::getTextureForKey(std::string_view path) const {
     auto it = textures_.find(path);
     return it == textures_.end() ? nullptr : it->second.get();
 }
 
 void TextureCache::removeAllTextures() {
+    ImageLoader::getInstance().clear();
     recent_ = {};
     textures_.clear();
     failed_.clear();

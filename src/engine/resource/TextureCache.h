@@ -18,6 +18,10 @@ public:
     // The texture of a PNG or JPEG asset, loaded on first use. A missing or unreadable file
     // answers null and logs one line naming it (once per path).
     Texture* addImage(std::string_view path);
+    // Has the picture decoded ahead, off the frame thread where there are threads
+    // (ImageLoader), unless it is loaded already or failed before. A missing file is reported
+    // when it is asked for, as ever.
+    void prefetch(std::string_view path);
     Texture* getTextureForKey(std::string_view path) const;
     void removeAllTextures();
 

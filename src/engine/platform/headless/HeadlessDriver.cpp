@@ -4,6 +4,7 @@
 
 #include "engine/Director.h"
 #include "engine/core/TickNotes.h"
+#include "engine/resource/ImageLoader.h"
 
 namespace engine {
 namespace {
@@ -13,6 +14,8 @@ double threadCpuMs() {
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
     return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
 }
+
+constexpr auto kFrame = std::chrono::microseconds(16667);
 
 }  // namespace
 
@@ -28,9 +31,14 @@ void HeadlessDriver::runFrame(std::vector<std::string>& dumps) {
     bool ticking = d.isAnimating();
     if (ticking && beforeTick_) beforeTick_(frame_);
     if (measure_) ticknotes::take();
+    const auto frameStart = ImageLoader::Clock::now();
     double start = measure_ ? threadCpuMs() : 0;
     d.tick();
     if (ticking && measure_) recordTick(threadCpuMs() - start);
+    // The rest of a 60 Hz frame is what a window host leaves the picture loader; a run that does
+    // not wait for it would find pictures half decoded that a paced game has ready. It changes
+    // only when pictures are decoded, never what the game does.
+    ImageLoader::getInstance().useIdleTime(frameStart + kFrame);
 }
 
 void HeadlessDriver::setMeasureTicks(bool on) {
