@@ -79,7 +79,7 @@ const std::vector<Row>& rows() {
          {"images/game/selectLevelBg.png", "images/game/card_1.png", "images/game/card_2.png",
           "images/game/card_3.png", "images/game/image_num_400x40.png", "images/game/bg_pass.jpg",
           "images/game/btn_back.png", "images/game/btn_back_s.png", "images/game/page_mark1.png",
-          "images/game/page_mark2.png", "images/game/snow.png"},
+          "images/game/page_mark2.png", "images/game/snow.png", "images/game/img_level_star.png"},
          {en_GameScene, en_StartScene}},
         {en_GameScene,
          gamePictures(),
