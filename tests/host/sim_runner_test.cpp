@@ -217,4 +217,19 @@ TEST(SimRunner, StartsALevelDirectly) {
     EXPECT_TRUE(jsoncheck::isValid(json));
 }
 
+// --stats names the worst tick and what ran in each tick that built a screen: here the start
+// screen, built when the splash's five seconds are up.
+TEST(SimRunner, StatsNameTheWorstTickAndWhatBuiltAScreen) {
+    SimOptions o = options(320);
+    o.stats = true;
+    SimRunner run(o, testenv::assetRoot());
+    ASSERT_TRUE(run.start()) << run.error();
+    run.runFrames(320);
+    const std::string stats = run.statsText();
+    EXPECT_EQ(run.tickCpuMs().size(), 320u);
+    EXPECT_TRUE(has(stats, "worst tick: frame ")) << stats;
+    EXPECT_TRUE(has(stats, "ticks over 4 ms: ")) << stats;
+    EXPECT_TRUE(has(stats, "built scene:1")) << stats;
+}
+
 }  // namespace
