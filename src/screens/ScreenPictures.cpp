@@ -132,8 +132,7 @@ std::vector<std::string> aheadOf(EnumSceneType type) {
 }
 
 void prefetchAfter(EnumSceneType type) {
-    engine::TextureCache& cache = engine::TextureCache::getInstance();
-    for (const std::string& p : aheadOf(type)) cache.prefetch(p);
+    engine::TextureCache::getInstance().prefetchOnly(aheadOf(type));
 }
 
 }  // namespace ScreenPictures

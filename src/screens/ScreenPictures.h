@@ -17,7 +17,7 @@ const std::vector<EnumSceneType>& nextOf(EnumSceneType type);
 // What opening the screen makes ready: its own pictures and those of every next screen.
 std::vector<std::string> aheadOf(EnumSceneType type);
 
-// The scene manager's opened hook: has aheadOf(type) decoded ahead.
+// The scene manager's opened hook: has aheadOf(type) decoded ahead, and only that.
 void prefetchAfter(EnumSceneType type);
 
 }  // namespace ScreenPictures

@@ -178,8 +178,7 @@ TEST_F(ImageLoaderTest, PrefetchChangesNeitherTheTextureNorTheLog) {
     writePicture("images/ok.png", stripes(6, 2, 5));
     writeBytes("images/broken.png", "\x89PNG\r\n\x1a\n not really");
     TextureCache& tc = TextureCache::getInstance();
-    for (const char* name : {"images/ok.png", "images/broken.png", "images/absent.png"})
-        tc.prefetch(name);
+    tc.prefetchOnly({"images/ok.png", "images/broken.png", "images/absent.png"});
     waitIdle();
     clearRecentLogLines();
     Texture* ok = tc.addImage("images/ok.png");
@@ -194,10 +193,25 @@ TEST_F(ImageLoaderTest, PrefetchChangesNeitherTheTextureNorTheLog) {
         EXPECT_EQ(countLogLinesContaining(name), 1) << name;
     }
     // A picture loaded already, or given up on, is not decoded again.
-    tc.prefetch("images/ok.png");
-    tc.prefetch("images/broken.png");
+    tc.prefetchOnly({"images/ok.png", "images/broken.png"});
     EXPECT_TRUE(loader().idle());
     EXPECT_EQ(loader().take((root_ / "images/ok.png").string()).source, Source::Unasked);
+}
+
+// The next screen's list replaces the last one's: what the player can no longer reach soon is
+// let go, what both lists name is kept as decoded.
+TEST_F(ImageLoaderTest, APrefetchLetsGoOfWhatTheLastOneAskedForAndNoLongerNeeded) {
+    writePicture("images/a.png", stripes(2, 2, 1));
+    writePicture("images/b.png", stripes(2, 2, 2));
+    writePicture("images/c.png", stripes(2, 2, 3));
+    TextureCache& tc = TextureCache::getInstance();
+    tc.prefetchOnly({"images/a.png", "images/b.png"});
+    waitIdle();
+    tc.prefetchOnly({"images/b.png", "images/c.png"});
+    waitIdle();
+    EXPECT_EQ(loader().take((root_ / "images/a.png").string()).source, Source::Unasked);
+    EXPECT_EQ(loader().take((root_ / "images/b.png").string()).source, Source::Ready);
+    EXPECT_EQ(loader().take((root_ / "images/c.png").string()).source, Source::Ready);
 }
 
 }  // namespace

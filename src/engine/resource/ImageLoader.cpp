@@ -1,5 +1,7 @@
 #include "engine/resource/ImageLoader.h"
 
+#include <algorithm>
+
 #include "engine/render/ImageCodec.h"
 
 namespace engine {
@@ -140,6 +142,16 @@ void ImageLoader::workerLoop() {
     while (!stopping_) {
         if (!decodeNext(lock)) changed_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
     }
+}
+
+void ImageLoader::keepOnly(const std::vector<std::string>& fullPaths) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto listed = [&](const std::string& p) {
+        return std::find(fullPaths.begin(), fullPaths.end(), p) != fullPaths.end();
+    };
+    std::erase_if(queue_, [&](const std::string& p) { return !listed(p); });
+    std::erase_if(entries_, [&](const auto& e) { return !listed(e.first); });
+    changed_.notify_all();
 }
 
 void ImageLoader::clear() {

@@ -15,6 +15,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/core/StringMap.h"
 #include "engine/render/Image.h"
@@ -58,6 +59,9 @@ public:
 
     // Drops what is queued or decoded and not taken.
     void clear();
+    // Drops what is queued or decoded and not taken unless its path is listed: pictures asked
+    // for by a screen the player has left do not hold their pixels for ever.
+    void keepOnly(const std::vector<std::string>& fullPaths);
 
 private:
     ImageLoader();

@@ -93,10 +93,17 @@ Texture* TextureCache::addImage(std::string_view pathView) {
     return remember(textures_.emplace(path, texture).first);
 }
 
-void TextureCache::prefetch(std::string_view path) {
-    if (textures_.find(path) != textures_.end() || failed_.find(path) != failed_.end()) return;
-    std::string full = FileUtils::getInstance().fullPathForFilename(std::string(path));
-    if (!full.empty()) ImageLoader::getInstance().request(full);
+void TextureCache::prefetchOnly(const std::vector<std::string>& paths) {
+    std::vector<std::string> wanted;
+    for (const std::string& path : paths) {
+        if (textures_.find(path) != textures_.end() || failed_.find(path) != failed_.end())
+            continue;
+        std::string full = FileUtils::getInstance().fullPathForFilename(path);
+        if (!full.empty()) wanted.push_back(std::move(full));
+    }
+    ImageLoader& loader = ImageLoader::getInstance();
+    loader.keepOnly(wanted);
+    for (const std::string& full : wanted) loader.request(full);
 }
 
 Texture* TextureCache::getTextureForKey(std::string_view path) const {
