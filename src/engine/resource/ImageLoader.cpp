@@ -1,5 +1,7 @@
 #include "engine/resource/ImageLoader.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 
 #include "engine/render/ImageCodec.h"
@@ -138,10 +140,16 @@ void ImageLoader::stopWorker() {
 }
 
 void ImageLoader::workerLoop() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    while (!stopping_) {
-        if (!decodeNext(lock)) changed_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        while (!stopping_) {
+            if (!decodeNext(lock))
+                changed_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+        }
     }
+    // The codec reports failures through SDL, which keeps a message buffer per thread; SDL
+    // frees it for its own threads only.
+    SDL_TLSCleanup();
 }
 
 void ImageLoader::keepOnly(const std::vector<std::string>& fullPaths) {
