@@ -4,6 +4,11 @@
 
 #include <algorithm>
 
+#ifdef __linux__
+#include <pthread.h>
+#include <sched.h>
+#endif
+
 #include "engine/render/ImageCodec.h"
 
 namespace engine {
@@ -140,6 +145,12 @@ void ImageLoader::stopWorker() {
 }
 
 void ImageLoader::workerLoop() {
+#ifdef __linux__
+    // Only the time the frame thread leaves: on one core the decoding must wait for the frame,
+    // never the frame for the decoding (a picture the frame needs now it decodes itself).
+    sched_param idle{};
+    pthread_setschedparam(pthread_self(), SCHED_IDLE, &idle);
+#endif
     {
         std::unique_lock<std::mutex> lock(mutex_);
         while (!stopping_) {

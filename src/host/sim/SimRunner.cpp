@@ -215,6 +215,7 @@ bool SimRunner::step() {
     std::vector<std::string> dumps;
     driver_->runFrame(dumps);
     afterFrame(dumps);
+    driver_->finishFrame();
     return true;
 }
 

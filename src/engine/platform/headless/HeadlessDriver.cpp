@@ -31,14 +31,17 @@ void HeadlessDriver::runFrame(std::vector<std::string>& dumps) {
     bool ticking = d.isAnimating();
     if (ticking && beforeTick_) beforeTick_(frame_);
     if (measure_) ticknotes::take();
-    const auto frameStart = ImageLoader::Clock::now();
+    frameStart_ = ImageLoader::Clock::now();
     double start = measure_ ? threadCpuMs() : 0;
     d.tick();
     if (ticking && measure_) recordTick(threadCpuMs() - start);
+}
+
+void HeadlessDriver::finishFrame() {
     // The rest of a 60 Hz frame is what a window host leaves the picture loader; a run that does
     // not wait for it would find pictures half decoded that a paced game has ready. It changes
     // only when pictures are decoded, never what the game does.
-    ImageLoader::getInstance().useIdleTime(frameStart + kFrame);
+    ImageLoader::getInstance().useIdleTime(frameStart_ + kFrame);
 }
 
 void HeadlessDriver::setMeasureTicks(bool on) {

@@ -3,6 +3,7 @@
 // on while the game is in the background, but the game does not tick then.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -22,6 +23,9 @@ public:
     // Runs the next frame (the first is 1). Dump requests of the input for this frame are added
     // to `dumps`.
     void runFrame(std::vector<std::string>& dumps);
+    // The rest of the frame, after whatever the host does with it (draws, dumps): the idle time
+    // a window host leaves the picture loader (engine/resource/ImageLoader.h).
+    void finishFrame();
     // The running scene's picture as it stands now.
     const DrawList& draw();
 
@@ -48,6 +52,7 @@ private:
     Application* app_;
     ScriptedInput* input_;
     int64_t frame_ = 0;
+    std::chrono::steady_clock::time_point frameStart_;
     DrawList list_;
     bool measure_ = false;
     std::function<void(int64_t)> beforeTick_;
