@@ -41,13 +41,6 @@ Image stripes(int w, int h, uint8_t tint) {
     return im;
 }
 
-int countLogLinesContaining(const std::string& needle) {
-    int n = 0;
-    for (const std::string& l : recentLogLines())
-        if (l.find(needle) != std::string::npos) ++n;
-    return n;
-}
-
 class ImageLoaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -190,7 +183,7 @@ TEST_F(ImageLoaderTest, PrefetchChangesNeitherTheTextureNorTheLog) {
     for (const char* name : {"images/broken.png", "images/absent.png"}) {
         EXPECT_EQ(tc.addImage(name), nullptr) << name;
         EXPECT_EQ(tc.addImage(name), nullptr) << name;
-        EXPECT_EQ(countLogLinesContaining(name), 1) << name;
+        EXPECT_EQ(testenv::countLogLinesContaining(name), 1) << name;
     }
     // A picture loaded already, or given up on, is not decoded again.
     tc.prefetchOnly({"images/ok.png", "images/broken.png"});

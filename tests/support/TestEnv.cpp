@@ -1,5 +1,7 @@
 #include "support/TestEnv.h"
 
+#include "engine/core/Log.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
@@ -20,7 +22,9 @@ void removeTempDirs() {
 
 }  // namespace
 
-std::string assetRoot() { return CANDYBOX_TEST_ASSET_DIR; }
+std::string assetRoot() {
+    return CANDYBOX_TEST_ASSET_DIR;
+}
 
 std::string makeTempDir(const std::string& prefix) {
     static std::once_flag once;
@@ -31,6 +35,13 @@ std::string makeTempDir(const std::string& prefix) {
     if (!mkdtemp(buf.data())) return "";
     tempDirs().emplace_back(buf.data());
     return buf.data();
+}
+
+int countLogLinesContaining(const std::string& needle) {
+    int n = 0;
+    for (const std::string& l : engine::recentLogLines())
+        if (l.find(needle) != std::string::npos) ++n;
+    return n;
 }
 
 }  // namespace testenv
