@@ -54,31 +54,23 @@ void ImageLoader::request(const std::string& fullPath) {
 
 ImageLoader::Decoded ImageLoader::take(const std::string& fullPath) {
     std::unique_lock<std::mutex> lock(mutex_);
-    bool waited = false;
-    for (;;) {
-        auto it = entries_.find(fullPath);
-        if (it == entries_.end() || it->second.state == State::Queued) {
-            const bool asked = waited || it != entries_.end();
-            if (it != entries_.end()) {
-                std::erase(queue_, fullPath);
-                entries_.erase(it);
-            }
-            lock.unlock();
-            return decodeNow(fullPath, asked ? Source::Queued : Source::Unasked);
-        }
-        if (it->second.state == State::Done) {
-            Decoded out = std::move(it->second.result);
-            entries_.erase(it);
-            out.source = waited ? Source::Waited : Source::Ready;
-            return out;
-        }
-        // Being decoded: the rest of that decode is the quickest way to its pixels.
-        waited = true;
-        changed_.wait(lock, [&] {
-            auto now = entries_.find(fullPath);
-            return now == entries_.end() || now->second.state != State::Decoding;
-        });
+    auto it = entries_.find(fullPath);
+    if (it != entries_.end() && it->second.state == State::Done) {
+        Decoded out = std::move(it->second.result);
+        entries_.erase(it);
+        out.source = Source::Ready;
+        return out;
     }
+    // Not ready: decoded here and now. One in the worker's hands is not waited for: the worker
+    // runs only on time the frame thread leaves, and any other program on the core would hold
+    // the frame up behind it. The worker's copy is dropped when it is done.
+    const bool asked = it != entries_.end();
+    if (asked) {
+        std::erase(queue_, fullPath);
+        entries_.erase(it);
+    }
+    lock.unlock();
+    return decodeNow(fullPath, asked ? Source::Queued : Source::Unasked);
 }
 
 bool ImageLoader::decodeNext(std::unique_lock<std::mutex>& lock) {

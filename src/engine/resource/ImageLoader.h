@@ -35,8 +35,7 @@ public:
     // How a picture was had, for the figures and the tests.
     enum class Source {
         Ready,    // decoded ahead
-        Waited,   // being decoded when asked: waited for the worker to finish it
-        Queued,   // requested but not started: decoded at once
+        Queued,   // requested but not done: decoded at once
         Unasked,  // never requested: decoded at once
     };
     struct Decoded {
@@ -44,7 +43,7 @@ public:
         std::string error;  // when image is empty
         Source source = Source::Unasked;
     };
-    // The file's pixels, decoded whichever way is quickest now. The loader forgets the file.
+    // The file's pixels: the ones decoded ahead, or decoded now. The loader forgets the file.
     Decoded take(const std::string& fullPath);
 
     // The idle part of a frame: without a worker, decodes queued files here until the deadline

@@ -30,11 +30,8 @@ void noteHowDecoded(ImageLoader::Source source, const std::string& path) {
     switch (source) {
         case ImageLoader::Source::Ready:
             break;
-        case ImageLoader::Source::Waited:
-            ticknotes::add("waited for", path);
-            break;
         case ImageLoader::Source::Queued:
-            ticknotes::add("decoded (queued)", path);
+            ticknotes::add("decoded (not ready)", path);
             break;
         case ImageLoader::Source::Unasked:
             ticknotes::add("decoded", path);
