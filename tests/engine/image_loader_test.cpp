@@ -148,7 +148,7 @@ TEST_F(ImageLoaderTest, AClearForgetsWhatWasDecodedAhead) {
 }
 
 // Taken in the opposite order from the worker's, while it runs: some ready, some in its hands,
-// some not started; each must still be its own file's pixels.
+// some not started; each must still be its own file's pixels, and nothing is left behind.
 TEST_F(ImageLoaderTest, TakingWhileTheWorkerRunsGivesEachFileItsOwnPixels) {
     std::vector<std::string> paths;
     std::vector<Image> drawn;
@@ -164,7 +164,10 @@ TEST_F(ImageLoaderTest, TakingWhileTheWorkerRunsGivesEachFileItsOwnPixels) {
             EXPECT_NE(d.source, Source::Unasked);
         }
     }
+    // The copies the worker finished after the frame thread had decoded them itself are dropped.
+    waitIdle();
     EXPECT_TRUE(loader().idle());
+    for (const std::string& p : paths) EXPECT_EQ(loader().take(p).source, Source::Unasked) << p;
 }
 
 TEST_F(ImageLoaderTest, PrefetchChangesNeitherTheTextureNorTheLog) {
