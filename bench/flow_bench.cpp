@@ -1,9 +1,9 @@
 // The whole flow a player goes through, tick by tick, with the CPU time of each tick: the splash,
-// the start screen, the level selection, level 0 played by the greedy bot to its result, the next
-// level, its pause board, the menu, and an endless run left untouched until its box is full and
-// its end board is up. Screen changes build their screen inside a tick; this shows what that
-// costs. Every tick over 4 ms is listed with what ran in it (the screen built, the pictures
-// decoded on the frame thread).
+// the start screen, the level selection, how to play (a new profile's first level), level 0 played
+// by the greedy bot to its result, the next level, its pause board, the menu, and an endless run
+// left untouched until its box is full and its end board is up. Screen changes build their screen
+// inside a tick; this shows what that costs. Every tick over 4 ms is listed with what ran in it
+// (the screen built, the pictures decoded on the frame thread).
 //
 //   taskset -c 11 build/release/bench/bench_flow [--ticks FILE]
 //
@@ -36,6 +36,7 @@ namespace {
 constexpr Vec2 kStartLevels{360, 540};
 constexpr Vec2 kStartEndless{360, 320};
 constexpr Vec2 kFirstCard{166, 1010};
+constexpr Vec2 kAnywhere{360, 640};
 constexpr Vec2 kResultContinue{560, 390};
 constexpr Vec2 kPauseButton{640, 80};
 constexpr Vec2 kPauseMenu{360, 420};
@@ -115,6 +116,8 @@ std::vector<Step> theFlow() {
     return {
         {"start screen", [] { return settledOn(en_StartScene); }, kStartLevels, 30},
         {"level selection", [] { return settledOn(en_LevelScene); }, kFirstCard, 30},
+        // A new profile is shown how to play before its first level; a tap closes it.
+        {"how to play", [] { return overlayOpen(en_HowToPlayLayer); }, kAnywhere, 60},
         {"level 0 in play", [] { return settledOn(en_GameScene) && playing(); }},
         {"level 0 result", [] { return overlayOpen(en_GameOverLayer); }, kResultContinue, 120, true,
          20000},

@@ -120,11 +120,11 @@ void SceneManager::changeScene(EnumSceneType type) {
     const Row* row = findRow(type);
     SceneFactory* factory = row && row->isScene ? findFactory(scenes_, type) : nullptr;
     if (!factory || !*factory) return;
-    engine::ticknotes::add("built", sceneName(type));
+    if (engine::ticknotes::enabled()) engine::ticknotes::add("built", sceneName(type));
     engine::Scene* scene = (*factory)();
     if (!scene) return;
     scene->setName(sceneName(type));
-    if (opened_) opened_(type);
+    if (opened_) opened_(type, true);
     auto* fade = engine::TransitionFade::create(kSceneFadeSeconds, scene);
     if (!fade) return;
     engine::Director& director = engine::Director::getInstance();
@@ -144,14 +144,14 @@ void SceneManager::changeLayer(EnumSceneType type, engine::Node* parent, int z, 
     if (!row || row->isScene) return;
     if (type == en_AboutLayer) DLog::d("弹出一个关于界面");
     OverlayFactory* factory = findFactory(overlays_, type);
-    engine::ticknotes::add("built", overlayName(type));
+    if (engine::ticknotes::enabled()) engine::ticknotes::add("built", overlayName(type));
     engine::Layer* overlay = factory && *factory ? (*factory)() : nullptr;
     if (!overlay) return;
     overlay->setName(overlayName(type));
     parent->addChild(overlay, z, tag);
     addLayerColor(parent, overlay, z);
     if (row->popIn) addActionScale(parent, overlay, z);
-    if (opened_) opened_(type);
+    if (opened_) opened_(type, false);
 }
 
 void SceneManager::addLayerColor(engine::Node* parent, engine::Node* overlay, int z) {

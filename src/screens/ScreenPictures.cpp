@@ -69,18 +69,22 @@ const std::vector<Row>& rows() {
           "images/game/btn_end_start_s.png", "images/game/btn_close.png",
           "images/game/btn_close_s.png", "images/game/btn_option.png",
           "images/game/btn_option_s.png", "images/game/btn_about.png",
-          "images/game/btn_about_s.png", "images/game/info_bh.png",
+          "images/game/btn_about_s.png", "images/game/btn_help.png", "images/game/btn_help_s.png",
+          "images/game/btn_lang.png", "images/game/btn_lang_s.png", "images/game/info_bh.png",
           // the option panel
           "images/game/img_bg_btn.png", "images/game/btn_sound.png", "images/game/btn_sound_s.png",
           "images/game/btn_music.png", "images/game/btn_music_s.png"},
-         {en_LevelScene, en_GameScene, en_AboutLayer}},
+         {en_LevelScene, en_GameScene, en_AboutLayer, en_HowToPlayLayer}},
         {en_AboutLayer, {"images/game/bg_about.png"}, {}},
+        {en_HowToPlayLayer,
+         {"images/game/bg_howto.png", "images/game/btn_close.png", "images/game/btn_close_s.png"},
+         {}},
         {en_LevelScene,
          {"images/game/selectLevelBg.png", "images/game/card_1.png", "images/game/card_2.png",
           "images/game/card_3.png", "images/game/image_num_400x40.png", "images/game/bg_pass.jpg",
           "images/game/btn_back.png", "images/game/btn_back_s.png", "images/game/page_mark1.png",
           "images/game/page_mark2.png", "images/game/snow.png", "images/game/img_level_star.png"},
-         {en_GameScene, en_StartScene}},
+         {en_GameScene, en_StartScene, en_HowToPlayLayer}},
         {en_GameScene,
          gamePictures(),
          {en_PauseBoard, en_LostLevelBoard, en_GameOverLayer, en_EndlessEndBoard}},
@@ -131,8 +135,8 @@ std::vector<std::string> aheadOf(EnumSceneType type) {
     return out;
 }
 
-void prefetchAfter(EnumSceneType type) {
-    engine::TextureCache::getInstance().prefetchOnly(aheadOf(type));
+void prefetchAfter(EnumSceneType type, bool wholeScreen) {
+    engine::TextureCache::getInstance().prefetch(aheadOf(type), wholeScreen);
 }
 
 }  // namespace ScreenPictures

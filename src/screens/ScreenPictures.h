@@ -17,7 +17,8 @@ const std::vector<EnumSceneType>& nextOf(EnumSceneType type);
 // What opening the screen makes ready: its own pictures and those of every next screen.
 std::vector<std::string> aheadOf(EnumSceneType type);
 
-// The scene manager's opened hook: has aheadOf(type) decoded ahead, and only that.
-void prefetchAfter(EnumSceneType type);
+// The scene manager's opened hook: has aheadOf(type) decoded ahead. A scene replaces what the
+// last one asked for; an overlay adds to it, since its scene's next screens stay in reach.
+void prefetchAfter(EnumSceneType type, bool wholeScreen);
 
 }  // namespace ScreenPictures

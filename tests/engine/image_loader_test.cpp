@@ -174,7 +174,7 @@ TEST_F(ImageLoaderTest, PrefetchChangesNeitherTheTextureNorTheLog) {
     writePicture("images/ok.png", stripes(6, 2, 5));
     writeBytes("images/broken.png", "\x89PNG\r\n\x1a\n not really");
     TextureCache& tc = TextureCache::getInstance();
-    tc.prefetchOnly({"images/ok.png", "images/broken.png", "images/absent.png"});
+    tc.prefetch({"images/ok.png", "images/broken.png", "images/absent.png"}, true);
     waitIdle();
     clearRecentLogLines();
     Texture* ok = tc.addImage("images/ok.png");
@@ -189,25 +189,36 @@ TEST_F(ImageLoaderTest, PrefetchChangesNeitherTheTextureNorTheLog) {
         EXPECT_EQ(testenv::countLogLinesContaining(name), 1) << name;
     }
     // A picture loaded already, or given up on, is not decoded again.
-    tc.prefetchOnly({"images/ok.png", "images/broken.png"});
+    tc.prefetch({"images/ok.png", "images/broken.png"}, true);
     EXPECT_TRUE(loader().idle());
     EXPECT_EQ(loader().take((root_ / "images/ok.png").string()).source, Source::Unasked);
 }
 
-// The next screen's list replaces the last one's: what the player can no longer reach soon is
-// let go, what both lists name is kept as decoded.
+// A scene's list replaces the last one's: what the player can no longer reach soon is let go,
+// what both lists name is kept as decoded. An overlay's list only adds.
 TEST_F(ImageLoaderTest, APrefetchLetsGoOfWhatTheLastOneAskedForAndNoLongerNeeded) {
     writePicture("images/a.png", stripes(2, 2, 1));
     writePicture("images/b.png", stripes(2, 2, 2));
     writePicture("images/c.png", stripes(2, 2, 3));
     TextureCache& tc = TextureCache::getInstance();
-    tc.prefetchOnly({"images/a.png", "images/b.png"});
-    waitIdle();
-    tc.prefetchOnly({"images/b.png", "images/c.png"});
-    waitIdle();
-    EXPECT_EQ(loader().take((root_ / "images/a.png").string()).source, Source::Unasked);
-    EXPECT_EQ(loader().take((root_ / "images/b.png").string()).source, Source::Ready);
-    EXPECT_EQ(loader().take((root_ / "images/c.png").string()).source, Source::Ready);
+    struct Case {
+        const char* name;
+        bool onlyThese;
+        Source a;
+    } cases[] = {
+        {"a new screen's list replaces the last", true, Source::Unasked},
+        {"an overlay's list adds to its screen's", false, Source::Ready},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tc.prefetch({"images/a.png", "images/b.png"}, true);
+        waitIdle();
+        tc.prefetch({"images/b.png", "images/c.png"}, c.onlyThese);
+        waitIdle();
+        EXPECT_EQ(loader().take((root_ / "images/a.png").string()).source, c.a);
+        EXPECT_EQ(loader().take((root_ / "images/b.png").string()).source, Source::Ready);
+        EXPECT_EQ(loader().take((root_ / "images/c.png").string()).source, Source::Ready);
+    }
 }
 
 }  // namespace

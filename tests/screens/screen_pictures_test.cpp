@@ -61,12 +61,14 @@ TEST_F(ScreenPicturesTest, EveryScreenFindsItsPicturesAskedForAhead) {
         EnumSceneType first;
         std::function<void()> then;
     } walks[] = {
-        {"splash, start screen, its option panel and the about overlay", en_HealthScene,
+        {"splash, start screen, its option panel, the about and how-to-play overlays",
+         en_HealthScene,
          [] {
              open(en_StartScene);
              tap(kOptionButton);
-             SceneManager::getInstance()->changeLayer(en_AboutLayer, director().getRunningScene(),
-                                                      100, 1);
+             for (EnumSceneType overlay : {en_AboutLayer, en_HowToPlayLayer})
+                 SceneManager::getInstance()->changeLayer(overlay, director().getRunningScene(),
+                                                          100, 1);
              tick(30);
          }},
         {"level selection, a level and its pause board", en_StartScene,

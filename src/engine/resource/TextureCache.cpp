@@ -90,7 +90,7 @@ Texture* TextureCache::addImage(std::string_view pathView) {
     return remember(textures_.emplace(path, texture).first);
 }
 
-void TextureCache::prefetchOnly(const std::vector<std::string>& paths) {
+void TextureCache::prefetch(const std::vector<std::string>& paths, bool onlyThese) {
     std::vector<std::string> wanted;
     for (const std::string& path : paths) {
         if (textures_.find(path) != textures_.end() || failed_.find(path) != failed_.end())
@@ -99,7 +99,7 @@ void TextureCache::prefetchOnly(const std::vector<std::string>& paths) {
         if (!full.empty()) wanted.push_back(std::move(full));
     }
     ImageLoader& loader = ImageLoader::getInstance();
-    loader.keepOnly(wanted);
+    if (onlyThese) loader.keepOnly(wanted);
     for (const std::string& full : wanted) loader.request(full);
 }
 

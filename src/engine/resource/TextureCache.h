@@ -20,10 +20,10 @@ public:
     // answers null and logs one line naming it (once per path).
     Texture* addImage(std::string_view path);
     // Has these pictures decoded ahead, off the frame thread where there are threads
-    // (ImageLoader), unless they are loaded already or failed before, and lets go of pictures
-    // decoded ahead earlier that are not among them. A missing file is reported when it is asked
-    // for, as ever.
-    void prefetchOnly(const std::vector<std::string>& paths);
+    // (ImageLoader), unless they are loaded already or failed before; with onlyThese, lets go of
+    // pictures decoded ahead earlier that are not among them. A missing file is reported when it
+    // is asked for, as ever.
+    void prefetch(const std::vector<std::string>& paths, bool onlyThese);
     Texture* getTextureForKey(std::string_view path) const;
     void removeAllTextures();
 
