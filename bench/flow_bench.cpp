@@ -70,7 +70,8 @@ struct Step {
 
 class Flow {
 public:
-    explicit Flow(host::SimRunner& run) : run_(run), bot_(engine::Autoplay::create("greedy")) {}
+    explicit Flow(host::SimRunner& run)
+        : run_(run), bot_(engine::Autoplay::create("greedy", engine::Autoplay::kDefaultTapEvery)) {}
 
     bool play(const std::vector<Step>& steps) {
         for (const Step& s : steps) {
