@@ -1,6 +1,5 @@
 // The headless director's tick rate with 2,000 sprites under actions, with and without building
 // the draw list that a frame would submit.
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include "engine/Director.h"
@@ -10,15 +9,15 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "support/TestImage.h"
 
 using namespace engine;
 
 namespace {
 
 RefPtr<Texture> makeTexture() {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 32, 32, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 200, 100, 255));
-    return RefPtr<Texture>(Texture::createWithSurface(s));
+    return RefPtr<Texture>(
+        Texture::createWithImage(testimage::filled(32, 32, Color4B{255, 200, 100, 255})));
 }
 
 // 2,000 sprites, each turning for ever and sliding back and forth, as a full box of candies

@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "engine/Director.h"
+#include "engine/app/BotRegistry.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Autoplay.h"
 #include "engine/platform/headless/HeadlessDriver.h"
 #include "engine/scene/Scene.h"
 #include "frame/SceneManager.h"
@@ -71,7 +71,7 @@ struct Step {
 class Flow {
 public:
     explicit Flow(host::SimRunner& run)
-        : run_(run), bot_(engine::Autoplay::create("greedy", engine::Autoplay::kDefaultTapEvery)) {}
+        : run_(run), bot_(engine::BotRegistry::create("greedy", engine::Bot::kDefaultTapEvery)) {}
 
     bool play(const std::vector<Step>& steps) {
         for (const Step& s : steps) {
@@ -109,7 +109,7 @@ private:
     }
 
     host::SimRunner& run_;
-    std::unique_ptr<engine::Autoplay> bot_;
+    std::unique_ptr<engine::Bot> bot_;
     std::vector<Mark> marks_;
 };
 

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "engine/Director.h"
-#include "engine/audio/SdlMixerAudioEngine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/sdl/SdlMixerAudioEngine.h"
 
 namespace fs = std::filesystem;
 

@@ -4,7 +4,6 @@
 // (every burst's first emission), and the median of the ticks in which all 900 are alive.
 // Under `valgrind --tool=callgrind --instr-atstart=no`, only the first run of a whole life is
 // recorded.
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -18,6 +17,7 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/Scene.h"
 #include "gameplay/GameEffects.h"
+#include "support/TestImage.h"
 
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
@@ -43,9 +43,8 @@ double median(std::vector<double> v) {
 }
 
 RefPtr<Texture> makeTexture() {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 32, 32, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_FillRect(s, nullptr, 0xFFFFFFFFu);
-    return RefPtr<Texture>(Texture::createWithSurface(s));
+    return RefPtr<Texture>(
+        Texture::createWithImage(testimage::filled(32, 32, Color4B{255, 255, 255, 255})));
 }
 
 void BM_ThirtyBursts(benchmark::State& state) {

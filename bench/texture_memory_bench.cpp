@@ -16,7 +16,7 @@
 
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/Log.h"
-#include "engine/platform/headless/Screenshot.h"
+#include "engine/platform/sdl/Screenshot.h"
 #include "engine/platform/sdl/SdlRenderDevice.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Texture.h"
@@ -67,9 +67,9 @@ DrawList loadAll(const std::vector<std::string>& names) {
 void report(benchmark::State& state, const SdlRenderDevice& device, double rssBefore,
             std::size_t pictures) {
     state.counters["pictures"] = double(pictures);
-    state.counters["pixels_MB"] = double(Texture::liveSurfaceBytes()) / kMB;
+    state.counters["pixels_MB"] = double(Texture::liveImageBytes()) / kMB;
     state.counters["uploads_MB"] = double(device.uploadBytes()) / kMB;
-    state.counters["held_MB"] = double(Texture::liveSurfaceBytes() + device.uploadBytes()) / kMB;
+    state.counters["held_MB"] = double(Texture::liveImageBytes() + device.uploadBytes()) / kMB;
     state.counters["rss_growth_MB"] = residentMB() - rssBefore;
     state.counters["rss_MB"] = residentMB();
 }
@@ -82,7 +82,7 @@ void dropAll() {
 void BM_PicturesThroughSoftwareRenderer(benchmark::State& state) {
     setLogToStderr(false);
     FileUtils::getInstance().setAssetRoot(CANDYBOX_BENCH_ASSET_DIR);
-    setReleaseSurfacesAfterUpload(state.range(0) != 0);
+    setReleaseImagesAfterUpload(state.range(0) != 0);
     std::vector<std::string> names = gamePictures();
     for (auto _ : state) {
         double before = residentMB();
@@ -94,7 +94,7 @@ void BM_PicturesThroughSoftwareRenderer(benchmark::State& state) {
         dropAll();
         state.ResumeTiming();
     }
-    setReleaseSurfacesAfterUpload(false);
+    setReleaseImagesAfterUpload(false);
 }
 BENCHMARK(BM_PicturesThroughSoftwareRenderer)
     ->ArgName("release")
@@ -116,7 +116,7 @@ void BM_PicturesThroughWindowRenderer(benchmark::State& state) {
         return;
     }
     FileUtils::getInstance().setAssetRoot(CANDYBOX_BENCH_ASSET_DIR);
-    setReleaseSurfacesAfterUpload(state.range(0) != 0);
+    setReleaseImagesAfterUpload(state.range(0) != 0);
     std::vector<std::string> names = gamePictures();
     for (auto _ : state) {
         double before = residentMB();
@@ -128,7 +128,7 @@ void BM_PicturesThroughWindowRenderer(benchmark::State& state) {
         dropAll();
         state.ResumeTiming();
     }
-    setReleaseSurfacesAfterUpload(false);
+    setReleaseImagesAfterUpload(false);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
 }

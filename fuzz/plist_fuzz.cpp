@@ -3,8 +3,6 @@
 // frames are turned into quads and a particle system runs a second of ticks and draws, so values
 // that parse but make no sense (negative sizes, huge counts, NaN-like text) meet the code that
 // uses them, under the sanitizers.
-#include <SDL.h>
-#include <SDL_image.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -17,6 +15,7 @@
 #include "engine/core/Ref.h"
 #include "engine/particle/ParticleSystem.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/ImageCodec.h"
 #include "engine/resource/FileUtils.h"
 #include "engine/resource/Plist.h"
 #include "engine/resource/SpriteFrameCache.h"
@@ -33,10 +32,12 @@ const fs::path& assetRoot() {
         if (!mkdtemp(tmpl.data())) std::abort();
         fs::path dir = fs::path(tmpl) / "fz";
         fs::create_directories(dir);
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 32, 32, SDL_PIXELFORMAT_RGBA32);
-        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 200, 40, 90, 255));
-        if (IMG_SavePNG(s, (dir / "t.png").c_str()) != 0) std::abort();
-        SDL_FreeSurface(s);
+        engine::Image image;
+        image.width = 64;
+        image.height = 32;
+        for (int i = 0; i < 64 * 32; ++i)
+            image.pixels.insert(image.pixels.end(), {200, 40, 90, 255});
+        if (!engine::encodePngFile(image, (dir / "t.png").string())) std::abort();
         engine::FileUtils::getInstance().setAssetRoot(tmpl);
         // Clean up after the run (a fuzzing session makes one folder).
         std::atexit([] {

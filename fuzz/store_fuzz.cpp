@@ -17,9 +17,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// On a memory-backed file system when there is one: every open syncs, and a disk's syncs would
+// be most of the run.
+fs::path tempRoot() {
+    std::error_code ec;
+    if (!std::getenv("TMPDIR") && fs::is_directory("/dev/shm", ec)) return "/dev/shm";
+    return fs::temp_directory_path();
+}
+
 const fs::path& folder() {
     static const fs::path dir = [] {
-        std::string tmpl = (fs::temp_directory_path() / "candybox-store-fuzz-XXXXXX").string();
+        std::string tmpl = (tempRoot() / "candybox-store-fuzz-XXXXXX").string();
         if (!mkdtemp(tmpl.data())) std::abort();
         std::atexit([] {
             std::error_code ec;

@@ -6,7 +6,7 @@
 // (AudioEngine::setInstance), the asset root and the random seed before it calls start-up.
 #pragma once
 
-#include "engine/platform/Application.h"
+#include "engine/app/Application.h"
 
 class GameApp : public engine::Application {
 public:

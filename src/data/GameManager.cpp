@@ -50,30 +50,34 @@ bool GameManager::init() {
     return true;
 }
 
-void GameManager::saveCount(uint32_t& count, int64_t wanted, const char* key) {
-    count = clampCount(wanted);
+void GameManager::saveCount(uint32_t& count, int delta, const char* key) {
+    // Against the stored count, not the one read at start: another copy of the game may have
+    // changed it since.
     engine::KeyValueStore& store = engine::KeyValueStore::getInstance();
-    store.setIntegerForKey(key, static_cast<int>(count));
+    count =
+        clampCount(store.changeIntegerForKey(key, SavedKeys::kDefaultSkillCount, [delta](int v) {
+            return static_cast<int>(clampCount(int64_t(clampCount(v)) + delta));
+        }));
     store.flush();
 }
 
 void GameManager::subCountBomb() {
-    saveCount(iCountBomb, int64_t(iCountBomb) - 1, SavedKeys::kCountBomb);
+    saveCount(iCountBomb, -1, SavedKeys::kCountBomb);
 }
 void GameManager::subCountMagic() {
-    saveCount(iCountMagic, int64_t(iCountMagic) - 1, SavedKeys::kCountMagic);
+    saveCount(iCountMagic, -1, SavedKeys::kCountMagic);
 }
 void GameManager::subCountStick() {
-    saveCount(iCountStick, int64_t(iCountStick) - 1, SavedKeys::kCountStick);
+    saveCount(iCountStick, -1, SavedKeys::kCountStick);
 }
 void GameManager::addCountBomb(int n) {
-    saveCount(iCountBomb, int64_t(iCountBomb) + n, SavedKeys::kCountBomb);
+    saveCount(iCountBomb, n, SavedKeys::kCountBomb);
 }
 void GameManager::addCountMagic(int n) {
-    saveCount(iCountMagic, int64_t(iCountMagic) + n, SavedKeys::kCountMagic);
+    saveCount(iCountMagic, n, SavedKeys::kCountMagic);
 }
 void GameManager::addCountStick(int n) {
-    saveCount(iCountStick, int64_t(iCountStick) + n, SavedKeys::kCountStick);
+    saveCount(iCountStick, n, SavedKeys::kCountStick);
 }
 
 void GameManager::flush() {

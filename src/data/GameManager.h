@@ -54,6 +54,6 @@ protected:
     uint32_t iCountTotalGold = 0;
 
 private:
-    // Writes a changed count to its key and flushes.
-    void saveCount(uint32_t& count, int64_t wanted, const char* key);
+    // Changes the stored count by `delta` (kept within 0..99999), mirrors it and flushes.
+    void saveCount(uint32_t& count, int delta, const char* key);
 };

@@ -21,7 +21,7 @@ AutoplayBot::AutoplayBot(Kind kind, int tapEvery, uint64_t seed)
 void AutoplayBot::registerBots() {
     for (const char* name : {"greedy", "random"}) {
         Kind kind = *kindFromName(name);
-        engine::Autoplay::registerBot(
+        engine::BotRegistry::registerBot(
             name, [kind](int tapEvery) { return std::make_unique<AutoplayBot>(kind, tapEvery); });
     }
 }

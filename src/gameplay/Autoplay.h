@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/BotRegistry.h"
 #include "engine/core/Math.h"
-#include "engine/platform/Autoplay.h"
 #include "gameplay/GameRules.h"
 
 class LayerGame;
 
-class AutoplayBot : public engine::Autoplay {
+class AutoplayBot : public engine::Bot {
 public:
     enum class Kind { Greedy, Random };
     // Where the random bot taps: anywhere over the box, from wall to wall and from the skill bar

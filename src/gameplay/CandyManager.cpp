@@ -351,7 +351,11 @@ void CandyManager::saveBest() {
     pendingBest_.reset();
     if (best.score <= best.saved) return;
     auto& store = engine::KeyValueStore::getInstance();
-    store.setIntegerForKey(bestScoreKey(best.endless, best.levelIndex), int(best.score));
+    // The better of this score and what is stored now (another copy of the game may have done
+    // better meanwhile), compared as unsigned.
+    store.changeIntegerForKey(bestScoreKey(best.endless, best.levelIndex), 0, [&best](int v) {
+        return uint32_t(v) < best.score ? int(best.score) : v;
+    });
     store.flush();
 }
 

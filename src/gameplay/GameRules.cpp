@@ -128,9 +128,14 @@ int starsToKeep(int saved, int earned) {
     return std::max(saved, earned);
 }
 
+int openLevelIndex(int savedLevelNum) {
+    return std::max(savedLevelNum, 0);
+}
+
 int unlockedAfterWin(int savedLevelNum, uint32_t index) {
-    if (index >= uint32_t(savedLevelNum)) return int(index) + 1;
-    return savedLevelNum;
+    const int open = openLevelIndex(savedLevelNum);
+    if (index >= uint32_t(open)) return int(index) + 1;
+    return open;
 }
 
 float barLossPerTick(int seconds) {

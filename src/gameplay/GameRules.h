@@ -122,6 +122,9 @@ engine::Vec2 noticePosition(engine::Vec2 wanted, float width, float height);
 int starsFor(uint32_t total, uint32_t aim);
 // The stars to keep for a level: never fewer than it had.
 int starsToKeep(int saved, int earned);
+// The furthest open level index for a saved "levelNum": the first level is always open, whatever
+// a hand edit or a damaged file left there.
+int openLevelIndex(int savedLevelNum);
 // "levelNum" after winning level `index`: one past it when it was the furthest open.
 int unlockedAfterWin(int savedLevelNum, uint32_t index);
 

@@ -282,12 +282,16 @@ void LayerGame::decideResult() {
         AudioManager::getInstance()->playSound(GlobalFunc::getRand(kSoundLostA, kSoundLostB),
                                                false);
     } else {
-        int levelNum = store.getIntegerForKey(SavedKeys::kLevelNum, 0);
-        int unlocked = unlockedAfterWin(levelNum, iPassIndex);
-        if (unlocked != levelNum) store.setIntegerForKey(SavedKeys::kLevelNum, unlocked);
-        std::string starKey = SavedKeys::levelStar(iPassIndex);
-        int saved = store.getIntegerForKey(starKey, 0);
-        store.setIntegerForKey(starKey, starsToKeep(saved, iStars));
+        // Against what is stored now: another copy of the game may have won levels meanwhile.
+        const uint32_t index = iPassIndex;
+        store.changeIntegerForKey(SavedKeys::kLevelNum, 0,
+                                  [index](int saved) { return unlockedAfterWin(saved, index); });
+        int saved = 0;
+        const int earned = iStars;
+        store.changeIntegerForKey(SavedKeys::levelStar(iPassIndex), 0, [&saved, earned](int v) {
+            saved = v;
+            return starsToKeep(v, earned);
+        });
         // Three stars for the first time: one of each skill. Stars never go down, so once a level.
         if (iStars == 3 && saved < 3) {
             GameManager* profile = GameManager::getInstance();

@@ -16,6 +16,7 @@
 #include "frame/DLog.h"
 #include "frame/GlobalFunc.h"
 #include "frame/SceneManager.h"
+#include "gameplay/GameRules.h"
 #include "screens/LayerHowToPlay.h"
 #include "screens/LevelLayer.h"
 #include "screens/PictureSize.h"
@@ -62,7 +63,7 @@ bool LevelSelectPage::initLevelPage(const std::string& background, int page) {
     const float top = (win.height + 4 * gy + 5 * card.height) / 2 - card.height;
 
     KeyValueStore& store = KeyValueStore::getInstance();
-    const int unlocked = store.getIntegerForKey(SavedKeys::kLevelNum, 0);
+    const int unlocked = gamerules::openLevelIndex(store.getIntegerForKey(SavedKeys::kLevelNum, 0));
     std::vector<MenuItem*> items;
     for (int r = 0; r < kRows; ++r) {
         for (int c = 0; c < kColumns; ++c) {

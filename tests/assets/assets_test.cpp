@@ -1,7 +1,5 @@
 // The built asset root holds every file the game names, at the sizes its layouts need, and the
 // sheets, particle files and sounds are the shape their readers expect.
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/ImageCodec.h"
 #include "support/TestEnv.h"
 
 namespace fs = std::filesystem;
@@ -43,18 +42,11 @@ struct Pixels {
 
 Pixels load(const std::string& rel) {
     Pixels p;
-    SDL_Surface* raw = IMG_Load((fs::path(root()) / rel).c_str());
-    if (!raw) return p;
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ABGR8888, 0);
-    SDL_FreeSurface(raw);
-    if (!s) return p;
-    p.w = s->w;
-    p.h = s->h;
-    p.rgba.resize(size_t(p.w) * p.h * 4);
-    for (int y = 0; y < p.h; ++y)
-        std::memcpy(&p.rgba[size_t(y) * p.w * 4], static_cast<uint8_t*>(s->pixels) + y * s->pitch,
-                    size_t(p.w) * 4);
-    SDL_FreeSurface(s);
+    engine::Image image;
+    if (!engine::decodeImageFile((fs::path(root()) / rel).string(), image)) return p;
+    p.w = image.width;
+    p.h = image.height;
+    p.rgba = std::move(image.pixels);
     return p;
 }
 

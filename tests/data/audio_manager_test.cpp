@@ -2,24 +2,17 @@
 
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "audio/AudioManager.h"
-#include "data/DataManager.h"
 #include "data/SavedKeys.h"
 #include "engine/Director.h"
-#include "engine/audio/RecordingAudioEngine.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/Log.h"
 #include "engine/event/EventDispatcher.h"
-#include "engine/resource/FileUtils.h"
-#include "engine/store/KeyValueStore.h"
-#include "support/TestEnv.h"
+#include "support/GameWorld.h"
 
-using engine::KeyValueStore;
 using engine::RecordingAudioEngine;
 
 namespace {
@@ -35,24 +28,19 @@ const char kSounds[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 
 // The sound table is loaded once per process from a folder of its own; each test gets a fresh
 // store, a fresh recording engine, and loads the switches from that store.
-class AudioManagerTest : public ::testing::Test {
+class AudioManagerTest : public testenv::GameWorld {
 protected:
     static void SetUpTestSuite() {
-        engine::setLogToStderr(false);
         const std::string assets = testenv::makeTempDir("audio-assets");
         std::filesystem::create_directories(assets + "/xml");
         std::ofstream(assets + "/xml/sounds.xml") << kSounds;
-        engine::FileUtils::getInstance().setAssetRoot(assets);
-        DataManager::getInstance()->initDataManager();
+        openWorld(assets);
     }
 
     void SetUp() override {
         engine::clearRecentLogLines();
-        KeyValueStore::setStoreFolder(testenv::makeTempDir("audio-store"));
-        auto rec = std::make_unique<RecordingAudioEngine>(
-            [] { return engine::Director::getInstance().getTotalFrames(); });
-        rec_ = rec.get();
-        engine::AudioEngine::setInstance(std::move(rec));
+        GameWorld::SetUp();
+        rec_ = &freshAudio();
         observed_.clear();
         am()->setPlayObserver([this](const char* kind, int id) {
             observed_.emplace_back(std::string(kind) + " " + std::to_string(id));
@@ -64,7 +52,6 @@ protected:
     }
 
     AudioManager* am() { return AudioManager::getInstance(); }
-    KeyValueStore& store() { return KeyValueStore::getInstance(); }
     void option(const char* event, bool on) {
         static int one = 1;
         engine::Director::getInstance().getEventDispatcher()->dispatchCustomEvent(

@@ -101,6 +101,23 @@ TEST_F(GameManagerTest, AUsedSkillIsSavedAtOnce) {
     EXPECT_EQ(restart()->getiCountBomb(), 2u);
 }
 
+// Two copies of the game on one profile, each with the counts it read at its start: what one
+// gains and the other uses both count.
+TEST_F(GameManagerTest, TwoCopiesPlayingKeepEachOthersCounts) {
+    auto a = restart();
+    auto b = engine::RefPtr<GameManager>(engine::create<GameManager>());
+    {
+        KeyValueStore otherCopy(dir_);  // copy B's own connection to the file
+        a->addCountBomb(1);             // A wins a level: 3
+        // B still shows 2; using one leaves what the file had less one.
+        otherCopy.changeIntegerForKey(SavedKeys::kCountBomb, SavedKeys::kDefaultSkillCount,
+                                      [](int v) { return v - 1; });
+    }
+    b->subCountBomb();  // and B uses another, through the profile
+    EXPECT_EQ(b->getiCountBomb(), 1u) << "3 - 1 - 1, not B's 2 - 1";
+    EXPECT_EQ(restart()->getiCountBomb(), 1u);
+}
+
 TEST_F(GameManagerTest, TheFlushesOfOneTickMakeOneSync) {
     auto gm = restart();
     const uint64_t before = store().syncCount();

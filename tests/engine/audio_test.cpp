@@ -10,9 +10,9 @@
 #include "engine/Director.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/RecordingAudioEngine.h"
-#include "engine/audio/SdlMixerAudioEngine.h"
 #include "engine/audio/SilentAudioEngine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/sdl/SdlMixerAudioEngine.h"
 #include "support/TestEnv.h"
 
 using engine::RecordingAudioEngine;

@@ -178,6 +178,25 @@ TEST_F(DirectorTest, TheFadeGoesThroughBlack) {
     EXPECT_EQ(seen[4].second.coverAlpha, -1);
 }
 
+// The colour a fade goes through is the node's own: what getColor answers is what covers the
+// screen, and a colour set later is the one drawn.
+TEST_F(DirectorTest, TheFadeCoverIsTheNodesOwnColour) {
+    runScene();
+    TransitionFade* fade = TransitionFade::create(0.5f, Scene::create(), Color3B{10, 20, 30});
+    EXPECT_EQ(fade->getColor(), (Color3B{10, 20, 30}));
+    director().replaceScene(fade);
+    auto coverColour = [&] {
+        DrawList list = draw();
+        EXPECT_FALSE(list.vertices().empty());
+        const Vertex& v = list.vertices().back();
+        return Color3B{v.color.r, v.color.g, v.color.b};
+    };
+    tick(15);
+    EXPECT_EQ(coverColour(), (Color3B{10, 20, 30}));
+    fade->setColor(Color3B{200, 0, 100});
+    EXPECT_EQ(coverColour(), (Color3B{200, 0, 100}));
+}
+
 TEST_F(DirectorTest, InputDuringAFadeIsDropped) {
     Scene* a = runScene();
     int heard = 0;

@@ -1,6 +1,4 @@
 // Menus: which touches an item takes, its looks, toggles, and pictures loaded from real files.
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,6 +13,7 @@
 #include "engine/scene/Sprite.h"
 #include "support/SceneTest.h"
 #include "support/TestEnv.h"
+#include "support/TestImage.h"
 
 using namespace engine;
 
@@ -268,10 +267,8 @@ TEST_F(MenuTest, ImageItemsLoadTheirPicturesFromFiles) {
     std::string dir = testenv::makeTempDir("menu-pictures");
     ASSERT_FALSE(dir.empty());
     auto writePng = [&](const std::string& name, int w, int h) {
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 200, 100, 50, 255));
-        ASSERT_EQ(IMG_SavePNG(s, (dir + "/" + name).c_str()), 0);
-        SDL_FreeSurface(s);
+        ASSERT_FALSE(
+            testimage::writeFilledPng(dir, name, w, h, Color4B{200, 100, 50, 255}).empty());
     };
     writePng("btn.png", 80, 40);
     writePng("btn_s.png", 70, 30);

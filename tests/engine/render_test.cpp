@@ -1,5 +1,5 @@
 #include <SDL.h>
-#include <SDL_image.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,12 +12,15 @@
 
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/Log.h"
-#include "engine/platform/headless/Screenshot.h"
+#include "engine/platform/sdl/Screenshot.h"
 #include "engine/platform/sdl/SdlRenderDevice.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/ImageCodec.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Texture.h"
 #include "support/TestEnv.h"
+#include "support/TestImage.h"
+#include "support/VirtualDisplay.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -51,21 +54,13 @@ Color4B pixel(SDL_Surface* s, int x, int y) {
 
 // Design point to the pixel of a 720 x 1280 picture (y flipped), a little inside the point.
 Color4B shotAt(const Screenshot& shot, float x, float y) {
-    return pixel(shot.surface(), int(x), int(kDesignHeight - y));
+    return testimage::pixelAt(shot.image(), int(x), int(kDesignHeight - y));
 }
 
 // A texture of four coloured pixels: red, green on the top row, blue, white below.
 RefPtr<Texture> fourColours() {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_RGBA32);
-    auto put = [&](int x, int y, Color4B c) {
-        Uint32 v = SDL_MapRGBA(s->format, c.r, c.g, c.b, c.a);
-        std::memcpy(static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * 4, &v, 4);
-    };
-    put(0, 0, kRed);
-    put(1, 0, kGreen);
-    put(0, 1, kBlue);
-    put(1, 1, kWhite);
-    return RefPtr<Texture>(Texture::createWithSurface(s));
+    return RefPtr<Texture>(
+        Texture::createWithImage(testimage::fromPixels(2, 2, {kRed, kGreen, kBlue, kWhite})));
 }
 
 // A device over a software surface of any size, as a window of that size would be.
@@ -119,8 +114,8 @@ TEST_F(RenderTest, ScreenshotPutsAQuadWhereTheDesignSaysWithoutADisplay) {
     Screenshot shot;
     ASSERT_TRUE(shot.ok());
     ASSERT_TRUE(shot.capture(list));
-    EXPECT_EQ(shot.surface()->w, 720);
-    EXPECT_EQ(shot.surface()->h, 1280);
+    EXPECT_EQ(shot.image().width, 720);
+    EXPECT_EQ(shot.image().height, 1280);
     EXPECT_EQ(shotAt(shot, 101, 201), kRed);
     EXPECT_EQ(shotAt(shot, 299, 299), kRed);
     EXPECT_EQ(shotAt(shot, 98, 250), kBlack);
@@ -130,15 +125,12 @@ TEST_F(RenderTest, ScreenshotPutsAQuadWhereTheDesignSaysWithoutADisplay) {
     std::string path = testenv::makeTempDir("shot") + "/frame.png";
     std::string error;
     ASSERT_TRUE(writeScreenshot(list, path, &error)) << error;
-    SDL_Surface* back = IMG_Load(path.c_str());
-    ASSERT_NE(back, nullptr);
-    EXPECT_EQ(back->w, 720);
-    EXPECT_EQ(back->h, 1280);
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(back, SDL_PIXELFORMAT_RGBA32, 0);
-    EXPECT_EQ(pixel(rgba, 150, 1280 - 250), kRed);
-    EXPECT_EQ(pixel(rgba, 50, 50), kBlack);
-    SDL_FreeSurface(rgba);
-    SDL_FreeSurface(back);
+    Image back;
+    ASSERT_TRUE(decodeImageFile(path, back, &error)) << error;
+    EXPECT_EQ(back.width, 720);
+    EXPECT_EQ(back.height, 1280);
+    EXPECT_EQ(testimage::pixelAt(back, 150, 1280 - 250), kRed);
+    EXPECT_EQ(testimage::pixelAt(back, 50, 50), kBlack);
 }
 
 TEST_F(RenderTest, DrawListBatchesRunsOfOneTextureAndBlendAndNumbersEachPiecesVertices) {
@@ -294,9 +286,7 @@ TEST_F(RenderTest, TextureCoordinatesStartAtTheTopLeftOfThePicture) {
 }
 
 TEST_F(RenderTest, AdditiveBlendAddsColours) {
-    SDL_Surface* white = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_FillRect(white, nullptr, SDL_MapRGBA(white->format, 255, 255, 255, 255));
-    RefPtr<Texture> t(Texture::createWithSurface(white));
+    RefPtr<Texture> t(Texture::createWithImage(testimage::filled(2, 2, kWhite)));
     for (Texture* texture : {static_cast<Texture*>(nullptr), t.get()}) {
         DrawList list;
         addQuad(list, nullptr, Rect(0, 0, 720, 1280), kGreen);
@@ -314,7 +304,7 @@ TEST_F(RenderTest, RenderTargetsTakeTheWholeDesignSpace) {
     RefPtr<Texture> target(Texture::createRenderTarget(360, 640));
     ASSERT_TRUE(target);
     EXPECT_TRUE(target->isRenderTarget());
-    EXPECT_EQ(target->surface(), nullptr);
+    EXPECT_TRUE(target->image().empty());
     EXPECT_EQ(Texture::createRenderTarget(0, 10), nullptr);
 
     DrawList list;
@@ -376,31 +366,40 @@ TEST_F(RenderTest, DevicesForgetTexturesThatGo) {
 
 TEST_F(RenderTest, PixelsLetGoAfterUploadComeBackForTheNextDevice) {
     std::string dir = testenv::makeTempDir("reload");
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 255, 0, 255));
-    ASSERT_EQ(IMG_SavePNG(s, (dir + "/g.png").c_str()), 0);
-    RefPtr<Texture> t(Texture::createWithSurface(s));
-    t->setSurfaceReloader([](const std::string& p) { return IMG_Load(p.c_str()); }, dir + "/g.png");
+    ASSERT_FALSE(testimage::writeFilledPng(dir, "g.png", 4, 4, kGreen).empty());
+    RefPtr<Texture> t(Texture::createWithImage(testimage::filled(4, 4, kGreen)));
+    t->setImageReloader(&decodeImageFile, dir + "/g.png");
 
-    setReleaseSurfacesAfterUpload(true);
+    setReleaseImagesAfterUpload(true);
     DrawList list;
     addQuad(list, t.get(), Rect(0, 0, 720, 1280), kWhite);
     {
         Screenshot first;
         ASSERT_TRUE(first.capture(list));
-        EXPECT_EQ(t->surface(), nullptr);
+        EXPECT_TRUE(t->image().empty());
         EXPECT_EQ(shotAt(first, 360, 640), kGreen);
     }
     Screenshot second;  // uploads afresh: the pixels are read from the file again
     ASSERT_TRUE(second.capture(list));
     EXPECT_EQ(shotAt(second, 360, 640), kGreen);
-    setReleaseSurfacesAfterUpload(false);
+    setReleaseImagesAfterUpload(false);
 }
 
-// A window's renderer draws the same picture as the software one. Runs where a display exists
-// (under xvfb-run); without one there is nothing to test.
+// A window's renderer draws the same picture as the software one. Without a display of its own
+// (CI has none) the test starts a virtual one.
 TEST(WindowRender, AgreesWithTheSoftwareRenderer) {
-    if (!getenv("DISPLAY") || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no display";
+    std::optional<testenv::VirtualDisplay> virtualX;
+    if (!getenv("DISPLAY")) {
+        virtualX.emplace(1000, 1000);
+        if (virtualX->display().empty())
+            GTEST_SKIP() << "no display, and no Xvfb to start one with";
+        setenv("DISPLAY", virtualX->display().c_str(), 1);
+    }
+    // Mesa's software driver keeps a little until the process ends, and is unloaded before then
+    // with the GL library: held loaded here, it is named in the leak report and so can be let off
+    // there (tests/lsan.supp) like the rest of the driver stack.
+    dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no display: " << SDL_GetError();
     SDL_Window* window = SDL_CreateWindow("render test", 0, 0, 600, 800, SDL_WINDOW_HIDDEN);
     SDL_Renderer* renderer =
         window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE) : nullptr;
@@ -442,4 +441,5 @@ TEST(WindowRender, AgreesWithTheSoftwareRenderer) {
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (virtualX) unsetenv("DISPLAY");
 }

@@ -14,6 +14,7 @@
 #include "engine/resource/SpriteFrameCache.h"
 #include "engine/resource/TextureCache.h"
 #include "support/TestEnv.h"
+#include "support/TestImage.h"
 
 namespace fs = std::filesystem;
 using namespace engine;
@@ -37,11 +38,7 @@ void writePicture(const fs::path& p, int w, int h, Color4B c, bool jpeg = false)
     SDL_FreeSurface(s);
 }
 
-Color4B pixelAt(SDL_Surface* s, int x, int y) {
-    auto* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
-    const uint8_t* px = row + x * 4;
-    return {px[0], px[1], px[2], px[3]};
-}
+using testimage::pixelAt;
 
 // Each test gets its own asset root, with the caches emptied, so names never collide.
 class ResourceTest : public ::testing::Test {
@@ -218,17 +215,17 @@ TEST_F(ResourceTest, LoadsPngAndJpegAsRgbaOnceEach) {
     EXPECT_EQ(png->pixelsWide(), 8);
     EXPECT_EQ(png->pixelsHigh(), 4);
     EXPECT_EQ(png->getContentSize(), Size(8, 4));
-    ASSERT_NE(png->surface(), nullptr);
-    EXPECT_EQ(png->surface()->format->format, Uint32(SDL_PIXELFORMAT_RGBA32));
-    EXPECT_EQ(pixelAt(png->surface(), 3, 2), (Color4B{255, 0, 0, 128}));
+    ASSERT_FALSE(png->image().empty());
+    EXPECT_EQ(png->image().pixels.size(), 8u * 4u * 4u);
+    EXPECT_EQ(pixelAt(png->image(), 3, 2), (Color4B{255, 0, 0, 128}));
     EXPECT_EQ(tc.addImage("images/red.png"), png);
     EXPECT_EQ(tc.getTextureForKey("images/red.png"), png);
     EXPECT_EQ(png->name(), "images/red.png");
 
     Texture* jpg = tc.addImage("images/blue.jpg");
     ASSERT_NE(jpg, nullptr);
-    EXPECT_EQ(jpg->surface()->format->format, Uint32(SDL_PIXELFORMAT_RGBA32));
-    Color4B c = pixelAt(jpg->surface(), 8, 8);
+    EXPECT_EQ(jpg->image().pixels.size(), 16u * 16u * 4u);
+    Color4B c = pixelAt(jpg->image(), 8, 8);
     EXPECT_LT(c.r, 10);
     EXPECT_GT(c.b, 245);
     EXPECT_EQ(c.a, 255);
@@ -269,20 +266,19 @@ TEST_F(ResourceTest, ReleasedPixelsComeBackFromTheFile) {
     writePicture(root_ / "images/green.png", 4, 4, {0, 255, 0, 255});
     Texture* t = TextureCache::getInstance().addImage("images/green.png");
     ASSERT_NE(t, nullptr);
-    std::size_t before = Texture::liveSurfaceBytes();
-    t->releaseSurfaceIfReloadable();
-    EXPECT_EQ(t->surface(), nullptr);
-    EXPECT_EQ(Texture::liveSurfaceBytes(), before - 64);
-    ASSERT_NE(t->acquireSurface(), nullptr);
-    EXPECT_EQ(pixelAt(t->surface(), 1, 1), (Color4B{0, 255, 0, 255}));
-    EXPECT_EQ(Texture::liveSurfaceBytes(), before);
+    std::size_t before = Texture::liveImageBytes();
+    t->releaseImageIfReloadable();
+    EXPECT_TRUE(t->image().empty());
+    EXPECT_EQ(Texture::liveImageBytes(), before - 64);
+    ASSERT_NE(t->acquireImage(), nullptr);
+    EXPECT_EQ(pixelAt(t->image(), 1, 1), (Color4B{0, 255, 0, 255}));
+    EXPECT_EQ(Texture::liveImageBytes(), before);
 
     // Text has no file to come back from, so it keeps its pixels.
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_ARGB8888);
-    RefPtr<Texture> own(Texture::createWithSurface(s));
-    own->releaseSurfaceIfReloadable();
-    EXPECT_NE(own->surface(), nullptr);
-    EXPECT_EQ(own->surface()->format->format, Uint32(SDL_PIXELFORMAT_RGBA32));
+    RefPtr<Texture> own(Texture::createWithImage(testimage::filled(2, 2, {1, 2, 3, 4})));
+    own->releaseImageIfReloadable();
+    EXPECT_FALSE(own->image().empty());
+    EXPECT_EQ(pixelAt(own->image(), 1, 1), (Color4B{1, 2, 3, 4}));
 }
 
 namespace {
@@ -390,10 +386,11 @@ TEST_F(ResourceTest, BrokenSheetsGiveNoFramesAndOneLine) {
 namespace {
 
 // Columns of a text texture that hold any visible pixel: first and last.
-std::pair<int, int> inkColumns(SDL_Surface* s) {
-    int first = s->w, last = -1;
-    for (int y = 0; y < s->h; ++y)
-        for (int x = 0; x < s->w; ++x)
+// Rows from `fromRow` down only.
+std::pair<int, int> inkColumns(const Image& s, int fromRow = 0) {
+    int first = s.width, last = -1;
+    for (int y = fromRow; y < s.height; ++y)
+        for (int x = 0; x < s.width; ++x)
             if (pixelAt(s, x, y).a > 128) {
                 first = std::min(first, x);
                 last = std::max(last, x);
@@ -412,14 +409,14 @@ TEST_F(ResourceTest, RendersChineseTextWithSomeFontOfTheMachine) {
     ASSERT_TRUE(t);
     EXPECT_GT(t->pixelsWide(), 9 * 20);
     EXPECT_GE(t->pixelsHigh(), 40);
-    auto [first, last] = inkColumns(t->surface());
+    auto [first, last] = inkColumns(t->image());
     EXPECT_LT(first, last);
-    EXPECT_EQ(pixelAt(t->surface(), 0, 0).a, 0);  // transparent around the glyphs
+    EXPECT_EQ(pixelAt(t->image(), 0, 0).a, 0);  // transparent around the glyphs
 
     fc.setShippedFont("fonts/none-here.ttf");  // fontconfig alone
     RefPtr<Texture> fallback(fc.renderText(hint, "Arial", 40));
     ASSERT_TRUE(fallback);
-    EXPECT_LT(inkColumns(fallback->surface()).first, inkColumns(fallback->surface()).second);
+    EXPECT_LT(inkColumns(fallback->image()).first, inkColumns(fallback->image()).second);
     fc.setShippedFont("fonts/wqy-microhei.ttc");
 }
 
@@ -433,17 +430,7 @@ TEST_F(ResourceTest, TextLinesAndAlignment) {
     EXPECT_GT(two->pixelsHigh(), one->pixelsHigh() + 20);
 
     // The short second line: at the left edge for Left, at the right edge for Right.
-    auto lowerInk = [](Texture* t) {
-        SDL_Surface* s = t->surface();
-        SDL_Rect lower{0, s->h / 2 + 4, s->w, s->h - s->h / 2 - 4};
-        SDL_Surface* part =
-            SDL_CreateRGBSurfaceWithFormat(0, lower.w, lower.h, 32, SDL_PIXELFORMAT_RGBA32);
-        SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
-        SDL_BlitSurface(s, &lower, part, nullptr);
-        auto cols = inkColumns(part);
-        SDL_FreeSurface(part);
-        return cols;
-    };
+    auto lowerInk = [](Texture* t) { return inkColumns(t->image(), t->pixelsHigh() / 2 + 4); };
     EXPECT_LT(lowerInk(two.get()).second, two->pixelsWide() / 3);
     EXPECT_GT(lowerInk(right.get()).first, right->pixelsWide() * 2 / 3);
 

@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/store/KeyValueStore.h"
 #include "support/TestEnv.h"
+#include "support/Unprivileged.h"
 
 using engine::KeyValueStore;
 namespace fs = std::filesystem;
@@ -114,11 +115,11 @@ TEST_F(StoreTest, HandEditedValues) {
         store.setIntegerForKey("seed", 0);
     }
     editByHand(path(),
-               "INSERT OR REPLACE INTO kv VALUES('big','int',99999999999);"
-               "INSERT OR REPLACE INTO kv VALUES('small','int',-99999999999);"
-               "INSERT OR REPLACE INTO kv VALUES('text','int','twelve');"
-               "INSERT OR REPLACE INTO kv VALUES('real','int',1.5);"
-               "INSERT OR REPLACE INTO kv VALUES('odd','weird',3);");
+               "INSERT OR REPLACE INTO kv(key, kind, value) VALUES('big','int',99999999999);"
+               "INSERT OR REPLACE INTO kv(key, kind, value) VALUES('small','int',-99999999999);"
+               "INSERT OR REPLACE INTO kv(key, kind, value) VALUES('text','int','twelve');"
+               "INSERT OR REPLACE INTO kv(key, kind, value) VALUES('real','int',1.5);"
+               "INSERT OR REPLACE INTO kv(key, kind, value) VALUES('odd','weird',3);");
     KeyValueStore store(dir_);
     EXPECT_EQ(store.getIntegerForKey("big", 0), INT_MAX);
     EXPECT_EQ(store.getIntegerForKey("small", 0), INT_MIN);
@@ -262,12 +263,20 @@ TEST_F(StoreTest, ACorruptFileIsMovedAsideWithItsCompanions) {
 // Sound SQLite files that are not stores of ours: every set would fail or land twice without a
 // word, so each is set aside untouched like a damaged file and a fresh store takes its place.
 TEST_F(StoreTest, AFileWhoseTableIsNotTheStoresIsMovedAside) {
-    const char* foreignTables[] = {
+    const std::string ours =
+        "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, value INTEGER NOT "
+        "NULL) WITHOUT ROWID; ";
+    const std::string foreignFiles[] = {
         "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, amount INTEGER)",
         "CREATE TABLE kv(key TEXT, kind TEXT, value INTEGER); "
         "INSERT INTO kv VALUES('count_bomb', 'i', 7)",
+        // Another program's database: none of its tables is ours, and it must not gain one.
+        "CREATE TABLE notes(body TEXT); INSERT INTO notes VALUES('shopping')",
+        ours + "CREATE TABLE extra(x)",
+        ours + "CREATE INDEX by_value ON kv(value)",
+        "PRAGMA application_id=1234; " + ours,
     };
-    for (const char* sql : foreignTables) {
+    for (const std::string& sql : foreignFiles) {
         SCOPED_TRACE(sql);
         for (const auto& e : fs::directory_iterator(dir_)) fs::remove(e.path());
         editByHand(path(), sql);
@@ -287,6 +296,47 @@ TEST_F(StoreTest, AFileWhoseTableIsNotTheStoresIsMovedAside) {
         EXPECT_TRUE(readFile(aside[0]) == original);
         EXPECT_TRUE(logMentions("not the store's"));
     }
+}
+
+// A save from before each value had its check: read as it is, and given the checks (and the
+// store's application id) at the open, so that a value changed behind the store's back from then
+// on is refused.
+TEST_F(StoreTest, AnOlderSaveIsReadAndGivenItsChecks) {
+    editByHand(path(),
+               "PRAGMA journal_mode=WAL;"
+               "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, value INTEGER "
+               "NOT NULL) WITHOUT ROWID;"
+               "INSERT INTO kv VALUES('count_bomb', 'int', 7), ('music_open', 'bool', 0),"
+               "('levelNum', 'int', 9)");
+    {
+        KeyValueStore store(dir_);
+        EXPECT_FALSE(store.isInMemory());
+        EXPECT_EQ(store.getIntegerForKey("count_bomb", 2), 7);
+        EXPECT_FALSE(store.getBoolForKey("music_open", true));
+        EXPECT_TRUE(filesStartingWith(dir_, "candybox.sqlite.corrupt").empty());
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path().c_str(), &db), SQLITE_OK);
+    auto single = [&](const char* sql) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+        std::string out = sqlite3_step(st) == SQLITE_ROW && sqlite3_column_text(st, 0)
+                              ? reinterpret_cast<const char*>(sqlite3_column_text(st, 0))
+                              : "";
+        sqlite3_finalize(st);
+        return out;
+    };
+    EXPECT_EQ(single("SELECT count(*) FROM kv WHERE sum IS NULL"), "0");
+    EXPECT_EQ(single("PRAGMA application_id"), std::to_string(0x43424B56));
+    sqlite3_close(db);
+
+    editByHand(path(), "UPDATE kv SET value = 99 WHERE key = 'count_bomb'");
+    engine::clearRecentLogLines();
+    KeyValueStore store(dir_);
+    EXPECT_EQ(store.getIntegerForKey("count_bomb", 2), 2) << "a value failing its check";
+    EXPECT_EQ(store.getIntegerForKey("levelNum", 0), 9) << "the values that pass are kept";
+    EXPECT_TRUE(logMentions("fail their check"));
+    EXPECT_FALSE(filesStartingWith(dir_, "candybox.sqlite.corrupt").empty());
 }
 
 TEST_F(StoreTest, CorruptionWhileRunningIsCaughtAtTheNextOpen) {
@@ -383,23 +433,29 @@ TEST_F(StoreTest, AnUnusableFolderRunsInMemory) {
     EXPECT_EQ(readFile(fs::path(dir_) / "plainfile"), "x");
 }
 
+// Root ignores permission bits, so as root the store opens the read-only file in a child that has
+// become the user "nobody": the file and folder are readable by all and writable by none.
 TEST_F(StoreTest, AReadOnlyFileRunsInMemory) {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root ignores permission bits; the unusable-folder test covers this";
+    if (!testenv::canRunUnprivileged()) GTEST_SKIP() << "no user 'nobody' to run as";
     {
         KeyValueStore seed(dir_);
         seed.setIntegerForKey("levelNum", 4);
     }
-    fs::permissions(path(), fs::perms::owner_read);
-    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
-    {
+    const auto readable = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    const auto enterable = fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+    fs::permissions(path(), readable);
+    fs::permissions(dir_, readable | enterable);
+    int code = testenv::asUnprivileged([&] {
         KeyValueStore store(dir_);
         EXPECT_TRUE(store.isInMemory());
-        EXPECT_EQ(store.getIntegerForKey("levelNum", 0), 0) << "the in-memory store starts empty";
+        EXPECT_EQ(store.getIntegerForKey("levelNum", 0), 4) << "the run starts from the file";
+        EXPECT_TRUE(logMentions("changes will not be kept"));
         store.setIntegerForKey("levelNum", 5);
         EXPECT_EQ(store.getIntegerForKey("levelNum", 0), 5);
         EXPECT_TRUE(filesStartingWith(dir_, "candybox.sqlite.corrupt").empty());
-    }
+        return ::testing::Test::HasFailure() ? 1 : 0;
+    });
+    EXPECT_EQ(code, 0) << "the part run unprivileged failed (its messages are above)";
     fs::permissions(dir_, fs::perms::owner_all);
     fs::permissions(path(), fs::perms::owner_read | fs::perms::owner_write);
     KeyValueStore again(dir_);
@@ -417,6 +473,10 @@ TEST(StoreFolder, DefaultsFollowXdgThenHome) {
         {nullptr, "/home/p", "/home/p/.local/share/candybox"},
         {"relative/xdg", "/home/p", "/home/p/.local/share/candybox"},  // XDG asks for absolute
         {"", "/home/p", "/home/p/.local/share/candybox"},
+        // Relative values would put the save under the folder the game was started from.
+        {nullptr, "relative/home", ""},
+        {"relative/xdg", "relative/home", ""},
+        {nullptr, "", ""},
     };
     const char* savedXdg = std::getenv("XDG_DATA_HOME");
     const char* savedHome = std::getenv("HOME");

@@ -1,5 +1,4 @@
 #include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,7 +9,7 @@
 #include "engine/action/RepeatForever.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/Log.h"
-#include "engine/platform/headless/Screenshot.h"
+#include "engine/platform/sdl/Screenshot.h"
 #include "engine/platform/sdl/SdlRenderDevice.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Texture.h"
@@ -23,6 +22,7 @@
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Sprite.h"
 #include "support/TestEnv.h"
+#include "support/TestImage.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -33,18 +33,11 @@ constexpr Color4B kBlack{0, 0, 0, 255};
 
 void writePicture(const fs::path& p, int w, int h, Color4B c) {
     fs::create_directories(p.parent_path());
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, c.r, c.g, c.b, c.a));
-    IMG_SavePNG(s, p.c_str());
-    SDL_FreeSurface(s);
+    testimage::writeFilledPng(p.parent_path().string(), p.filename().string(), w, h, c);
 }
 
 Color4B shotAt(const Screenshot& shot, float x, float y) {
-    SDL_Surface* s = shot.surface();
-    Color4B c;
-    std::memcpy(
-        &c, static_cast<uint8_t*>(s->pixels) + int(kDesignHeight - y) * s->pitch + int(x) * 4, 4);
-    return c;
+    return testimage::pixelAt(shot.image(), int(x), int(kDesignHeight - y));
 }
 
 // The draw list of a node standing in the world by itself.
@@ -232,14 +225,15 @@ TEST_F(WidgetTest, LabelDrawsItsTextAndRedrawsOnSetString) {
     EXPECT_GT(nine.width, 9 * 20);
     EXPECT_GE(nine.height, 40);
     EXPECT_EQ(label->getAnchorPoint(), Vec2(0.5f, 0.5f));
-    Texture* before = label->getTexture();
+    // Held, so the new text's picture cannot take the old one's address once that is let go.
+    RefPtr<Texture> before = label->getTexture();
     DrawList list = drawn(label.get());
     ASSERT_EQ(list.commands().size(), 1u);
-    EXPECT_EQ(list.commands()[0].texture, before);
+    EXPECT_EQ(list.commands()[0].texture, before.get());
 
     label->setString("触摸");
     EXPECT_LT(label->getContentSize().width, nine.width / 2);
-    EXPECT_NE(label->getTexture(), before);
+    EXPECT_NE(label->getTexture(), before.get());
 
     label->setTextColor(Color4B{255, 0, 0, 128});
     list = drawn(label.get());

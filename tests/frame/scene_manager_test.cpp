@@ -110,12 +110,13 @@ TEST_F(SceneManagerTest, FadeLastsHalfASecond) {
 TEST_F(SceneManagerTest, TypesWithoutASceneChangeNothing) {
     sm->changeScene(en_StartScene);
     finishTransition();
-    engine::Scene* before = director().getRunningScene();
+    // Held, so a scene put in its place could not pass for it by taking its address.
+    engine::RefPtr<engine::Scene> before = director().getRunningScene();
     for (unsigned type : {0u, 2u, 3u, 4u, 7u, 19u, 21u, 99u}) {
         // 4 has a factory that answers null; 21 has none in this test.
         sm->changeScene(static_cast<EnumSceneType>(type));
         tick();
-        EXPECT_EQ(director().getRunningScene(), before) << type;
+        EXPECT_EQ(director().getRunningScene(), before.get()) << type;
     }
 }
 

@@ -1,11 +1,10 @@
-// A game scene run in process, tick by tick: the real store in a temporary folder, the real data
-// tables and pictures, the real physics, and a recording audio engine at the sound device's edge.
+// A game scene run in process, tick by tick, in the shared game world (support/GameWorld.h): the
+// real store in a temporary folder, the real data tables and pictures, the real physics, and a
+// recording audio engine at the sound device's edge.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,29 +12,18 @@
 #include "data/DataManager.h"
 #include "data/GameManager.h"
 #include "data/InfoSound.h"
-#include "engine/Director.h"
-#include "engine/audio/RecordingAudioEngine.h"
 #include "engine/core/Log.h"
-#include "engine/resource/FileUtils.h"
 #include "engine/scene/Scene.h"
-#include "engine/store/KeyValueStore.h"
 #include "gameplay/Candy.h"
 #include "gameplay/CandyManager.h"
 #include "gameplay/LayerGame.h"
-#include "support/TestEnv.h"
+#include "support/GameWorld.h"
 
-class GameHarness : public ::testing::Test {
+class GameHarness : public testenv::GameWorld {
 protected:
     static void SetUpTestSuite() {
+        openWorld();
         static bool once = [] {
-            engine::setLogToStderr(false);
-            engine::FileUtils::getInstance().setAssetRoot(testenv::assetRoot());
-            engine::KeyValueStore::setStoreFolder(testenv::makeTempDir("candybox-gameplay"));
-            auto rec = std::make_unique<engine::RecordingAudioEngine>(
-                [] { return engine::Director::getInstance().getTotalFrames(); });
-            audio() = rec.get();
-            engine::AudioEngine::setInstance(std::move(rec));
-            DataManager::getInstance()->initDataManager();
             AudioManager::getInstance()->loadAllMusic();
             return true;
         }();
@@ -43,23 +31,12 @@ protected:
     }
 
     void SetUp() override {
-        engine::Director::getInstance().reset();
-        engine::KeyValueStore::setStoreFolder(testenv::makeTempDir("candybox-gameplay"));
-        audio()->clear();
-        srand48(12345);
+        director().reset();
+        GameWorld::SetUp();
     }
-    void TearDown() override {
-        engine::Director::getInstance().reset();
-        engine::Director::getInstance().tick();  // drains what the torn-down scene handed over
-    }
+    void TearDown() override { clearStage(); }
 
-    static engine::RecordingAudioEngine*& audio() {
-        static engine::RecordingAudioEngine* a = nullptr;
-        return a;
-    }
-    static engine::Director& director() { return engine::Director::getInstance(); }
     static CandyManager* manager() { return CandyManager::getInstance(); }
-    static engine::KeyValueStore& store() { return engine::KeyValueStore::getInstance(); }
 
     // Opens a game scene for the mode (and level) and ticks until the game is in play.
     LayerGame* start(uint32_t mode, uint32_t level = 0) {

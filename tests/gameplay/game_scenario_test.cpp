@@ -452,6 +452,28 @@ TEST_F(GameScenario, TheLastLabelsOfAGameDoNotCountInTheNext) {
     EXPECT_EQ(store().getIntegerForKey("pass_score_1", 0), 0);
 }
 
+// The guard behind the test above. No flow of scenes reaches it: the old scene's exit lets the
+// manager go and its clean-up stops the labels before any lands. So the next game takes the
+// manager here while the old game still runs and its labels still fly, as a scene change that
+// did not stop them would; what they carry then counts for nobody.
+TEST_F(GameScenario, LabelsStillFlyingWhenAnotherGameTakesTheManagerCountForNobody) {
+    LayerGame* first = start(LayerGame::kModeLevel, 0);
+    ASSERT_NE(first, nullptr);
+    clearBox();
+    for (int i = 0; i < 3; ++i) put(0, {200.0f + 90 * i, kFloorY});
+    tick(5);
+    tap({200, kFloorY});
+    ASSERT_EQ(flyingLabels(first), 3);
+    engine::RefPtr<engine::Scene> next = LayerGame::createScene();
+    LayerGame* second = layerOf(next.get());
+    manager()->setLayer(second);
+    tick(70);
+    EXPECT_EQ(flyingLabels(first), 0) << "the labels did land";
+    EXPECT_EQ(manager()->getiScoreTotal(), 0u);
+    EXPECT_EQ(store().getIntegerForKey("pass_score_0", 0), 0);
+    manager()->releaseLayer(second);
+}
+
 // --- bad input ---------------------------------------------------------------------------------
 
 TEST_F(GameScenario, BadInputPopsAndScoresNothingTwice) {

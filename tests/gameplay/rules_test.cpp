@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <random>
 
 #include "gameplay/GameRules.h"
@@ -135,6 +136,21 @@ TEST(LevelResult, StarsNeverGoDownAndUnlockMovesOnlyForward) {
     EXPECT_EQ(unlockedAfterWin(5, 2), 5);  // replaying an older level
     EXPECT_EQ(unlockedAfterWin(5, 5), 6);
     EXPECT_EQ(unlockedAfterWin(44, 44), 45);
+}
+
+// A "levelNum" below 0 (edited by hand, a flipped sign bit) still opens the first level, and
+// winning it opens the second.
+TEST(LevelResult, ANegativeLevelNumKeepsTheFirstLevelOpen) {
+    struct Case {
+        int saved;
+        int open;
+        int afterWinningTheFirst;
+    };
+    const Case cases[] = {{-1, 0, 1}, {INT_MIN, 0, 1}, {0, 0, 1}, {3, 3, 3}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(openLevelIndex(c.saved), c.open) << c.saved;
+        EXPECT_EQ(unlockedAfterWin(c.saved, 0), c.afterWinningTheFirst) << c.saved;
+    }
 }
 
 TEST(TimeBar, LossAndBonusPerLevelLength) {

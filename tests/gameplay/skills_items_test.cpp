@@ -1,6 +1,9 @@
 // Skills (bomb, magic wand, hammer) and items (hammer, time, gold coin, colour bomb) in play.
+#include <cmath>
 #include <set>
+#include <vector>
 
+#include "data/SavedKeys.h"
 #include "engine/resource/TextureCache.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TransitionFade.h"
@@ -36,6 +39,13 @@ ImageButton* buttonAt(LayerGame* layer, Vec2 at) {
     return nullptr;
 }
 
+// A count the player owns, as a start of the game would find it: in the store, which a use
+// counts down from, and in the profile's mirror, which the buttons show.
+void own(void (GameManager::*set)(uint32_t), const char* key, uint32_t n) {
+    engine::KeyValueStore::getInstance().setIntegerForKey(key, int(n));
+    (GameManager::getInstance()->*set)(n);
+}
+
 }  // namespace
 
 class SkillsItems : public GameHarness {
@@ -50,7 +60,7 @@ protected:
 // --- skills ------------------------------------------------------------------------------------
 
 TEST_F(SkillsItems, BombClearsRefillsAfterItsExplosionAndRefusesASecondForFree) {
-    GameManager::getInstance()->setiCountBomb(2);
+    own(&GameManager::setiCountBomb, SavedKeys::kCountBomb, 2);
     LayerGame* layer = play();
     manager()->setiScoreTotal(350);
     audio()->clear();
@@ -81,9 +91,9 @@ TEST_F(SkillsItems, BombClearsRefillsAfterItsExplosionAndRefusesASecondForFree) 
 }
 
 TEST_F(SkillsItems, ASkillWithNoCountClicksAndCostsNothing) {
-    GameManager::getInstance()->setiCountBomb(0);
-    GameManager::getInstance()->setiCountMagic(0);
-    GameManager::getInstance()->setiCountStick(0);
+    own(&GameManager::setiCountBomb, SavedKeys::kCountBomb, 0);
+    own(&GameManager::setiCountMagic, SavedKeys::kCountMagic, 0);
+    own(&GameManager::setiCountStick, SavedKeys::kCountStick, 0);
     LayerGame* layer = play();
     audio()->clear();
     for (Vec2 b : {kBombButton, kMagicButton, kStickButton}) tap(b);
@@ -131,7 +141,7 @@ TEST_F(SkillsItems, ASpentSkillIsDrawnGreyAndShakesAtATap) {
 }
 
 TEST_F(SkillsItems, TheLastBombSpentTurnsItsButtonGrey) {
-    GameManager::getInstance()->setiCountBomb(1);
+    own(&GameManager::setiCountBomb, SavedKeys::kCountBomb, 1);
     LayerGame* layer = play();
     ImageButton* bomb = buttonAt(layer, kBombButton);
     ASSERT_NE(bomb, nullptr);
@@ -142,7 +152,7 @@ TEST_F(SkillsItems, TheLastBombSpentTurnsItsButtonGrey) {
 }
 
 TEST_F(SkillsItems, TheWandHoldsTheBarThreeAndAHalfSecondsAndRefusesASecond) {
-    GameManager::getInstance()->setiCountMagic(2);
+    own(&GameManager::setiCountMagic, SavedKeys::kCountMagic, 2);
     LayerGame* layer = play();
     tap(kMagicButton);
     ASSERT_TRUE(layer->getbIsTimePause());
@@ -165,7 +175,7 @@ TEST_F(SkillsItems, TheWandHoldsTheBarThreeAndAHalfSecondsAndRefusesASecond) {
 }
 
 TEST_F(SkillsItems, TheWandHoldsEndlessBatches) {
-    GameManager::getInstance()->setiCountMagic(1);
+    own(&GameManager::setiCountMagic, SavedKeys::kCountMagic, 1);
     LayerGame* layer = play(LayerGame::kModeEndless);
     manager()->setiCDTimeBorn(30);
     layer->addEffectMagic();
@@ -176,7 +186,7 @@ TEST_F(SkillsItems, TheWandHoldsEndlessBatches) {
 }
 
 TEST_F(SkillsItems, TheHammerSendsFiveIconsThatTurnTheirTargetsIntoHammers) {
-    GameManager::getInstance()->setiCountStick(1);
+    own(&GameManager::setiCountStick, SavedKeys::kCountStick, 1);
     LayerGame* layer = play();
     clearBox();
     std::vector<Candy*> pieces = {put(0, {200, kFloorY}), put(1, {400, kFloorY}),
@@ -201,7 +211,7 @@ TEST_F(SkillsItems, TheHammerSendsFiveIconsThatTurnTheirTargetsIntoHammers) {
 }
 
 TEST_F(SkillsItems, AHammerIconWhoseTargetIsGoneTouchesNothing) {
-    GameManager::getInstance()->setiCountStick(1);
+    own(&GameManager::setiCountStick, SavedKeys::kCountStick, 1);
     play();
     clearBox();
     for (int i = 0; i < 3; ++i) put(4, {200.0f + 90 * i, kFloorY});
@@ -213,9 +223,9 @@ TEST_F(SkillsItems, AHammerIconWhoseTargetIsGoneTouchesNothing) {
 }
 
 TEST_F(SkillsItems, SkillsSpendNothingInAPausedOrFinishedGame) {
-    GameManager::getInstance()->setiCountBomb(1);
-    GameManager::getInstance()->setiCountMagic(1);
-    GameManager::getInstance()->setiCountStick(1);
+    own(&GameManager::setiCountBomb, SavedKeys::kCountBomb, 1);
+    own(&GameManager::setiCountMagic, SavedKeys::kCountMagic, 1);
+    own(&GameManager::setiCountStick, SavedKeys::kCountStick, 1);
     LayerGame* layer = play();
     layer->pauseGame();
     layer->onSkillBomb(nullptr, nullptr, nullptr);
@@ -231,7 +241,7 @@ TEST_F(SkillsItems, SkillsSpendNothingInAPausedOrFinishedGame) {
 }
 
 TEST_F(SkillsItems, ANewGameMayBombAgainAfterTheLastLeftMidExplosion) {
-    GameManager::getInstance()->setiCountBomb(3);
+    own(&GameManager::setiCountBomb, SavedKeys::kCountBomb, 3);
     play();
     tap(kBombButton);
     ASSERT_FALSE(manager()->getbIsFinishReset());
@@ -274,10 +284,11 @@ TEST_F(SkillsItems, TheTimeItemGivesBackWholePercentsUpToFull) {
         SetUp();
         LayerGame* layer = play();
         clearBox();
-        Candy* item = put(kTypeTime, {360, 600});
+        // Held, so no new piece can take its address and pass for it.
+        engine::RefPtr<Candy> item = put(kTypeTime, {360, 600});
         layer->setTimeBarPercentage(c.bar);
         tap({360, 600});
-        EXPECT_FALSE(manager()->holds(item)) << "gone from the list at once";
+        EXPECT_FALSE(manager()->holds(item.get())) << "gone from the list at once";
         EXPECT_NEAR(std::max(0.0f, layer->getTimeBarPercentage()), c.after,
                     layer->getfProgressPerDis() + 1e-3f);
         EXPECT_EQ(spritesShowing(layer, "images/game/txt_addTime.png"), 1);
@@ -316,11 +327,12 @@ TEST_F(SkillsItems, TheColourBombPopsTheCommonestColourAndOnlyVanishesItself) {
     for (int i = 0; i < 4; ++i) put(2, {60.0f + 140 * i, kFloorY});  // apart: no group of their own
     put(1, {100, 600});
     put(1, {300, 600});
-    Candy* bomb = put(kTypeColorBomb, {600, 700});
+    // Held: the refill after the pop could otherwise take its address and pass for it.
+    engine::RefPtr<Candy> bomb = put(kTypeColorBomb, {600, 700});
     tick(1);
     audio()->clear();
     tap(bomb->getPosition());
-    EXPECT_FALSE(manager()->holds(bomb));
+    EXPECT_FALSE(manager()->holds(bomb.get()));
     EXPECT_EQ(countEffect(16), 4);
     int left1 = 0, left2 = 0;
     for (const auto& c : manager()->getVectorCandys()) {
@@ -354,9 +366,9 @@ TEST_F(SkillsItems, ItemsComeFromTheirDrawAndEndlessModeHasNoTimeItem) {
 }
 
 TEST_F(SkillsItems, AFirstThreeStarsGivesOneOfEachSkillOnce) {
-    GameManager::getInstance()->setiCountBomb(0);
-    GameManager::getInstance()->setiCountMagic(0);
-    GameManager::getInstance()->setiCountStick(0);
+    own(&GameManager::setiCountBomb, SavedKeys::kCountBomb, 0);
+    own(&GameManager::setiCountMagic, SavedKeys::kCountMagic, 0);
+    own(&GameManager::setiCountStick, SavedKeys::kCountStick, 0);
     for (int game = 0; game < 2; ++game) {
         SCOPED_TRACE(game);
         LayerGame* layer = play();
@@ -370,5 +382,57 @@ TEST_F(SkillsItems, AFirstThreeStarsGivesOneOfEachSkillOnce) {
         EXPECT_EQ(GameManager::getInstance()->getiCountMagic(), 1u);
         EXPECT_EQ(GameManager::getInstance()->getiCountStick(), 1u);
         director().reset();
+    }
+}
+
+// An item comes with a new piece on 5 draws in 101 (4 to 8 of 0 to 100). Over 20,000 seeded drops
+// that is 990 items, give or take 31; a rule of 4 or 6 draws would be 198 away, beyond the four
+// standard deviations allowed here.
+TEST_F(SkillsItems, AnItemComesWithFiveNewPiecesInAHundredAndOne) {
+    play();
+    constexpr int kDrops = 20000, kPerBox = 50;
+    int items = 0, candies = 0;
+    for (int done = 0; done < kDrops; done += kPerBox) {
+        clearBox();
+        for (int i = 0; i < kPerBox; ++i) manager()->addCandyOne();
+        for (const auto& c : manager()->getVectorCandys()) {
+            items += isItemType(c->getiType());
+            candies += isCandyType(c->getiType());
+        }
+    }
+    EXPECT_EQ(candies, kDrops) << "every drop brings one candy";
+    const double mean = kDrops * 5.0 / 101, sd = std::sqrt(mean * (1 - 5.0 / 101));
+    EXPECT_GT(items, mean - 4 * sd);
+    EXPECT_LT(items, mean + 4 * sd);
+}
+
+// The colour bomb's colour is the one the box holds most of; a tie goes to the lower colour,
+// whichever comes first in the box.
+TEST_F(SkillsItems, TheColourBombBreaksATieForTheLowerColour) {
+    struct Case {
+        const char* name;
+        std::vector<unsigned> colours;  // laid in this order along the floor
+        unsigned pops;
+    } cases[] = {
+        {"the lower laid first", {1, 1, 1, 3, 3, 3}, 1},
+        {"the higher laid first", {3, 3, 3, 1, 1, 1}, 1},
+        {"three ways, mixed", {4, 2, 0, 4, 2, 0}, 0},
+        {"no tie: the most, though higher", {0, 2, 2, 0, 2, 4}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        play();
+        clearBox();
+        std::vector<engine::RefPtr<Candy>> laid;
+        for (std::size_t i = 0; i < c.colours.size(); ++i)
+            laid.emplace_back(put(c.colours[i], {60.0f + 110 * float(i), kFloorY}));
+        engine::RefPtr<Candy> bomb = put(kTypeColorBomb, {360, 700});
+        tick(1);
+        tap(bomb->getPosition());
+        for (std::size_t i = 0; i < laid.size(); ++i)
+            EXPECT_EQ(manager()->holds(laid[i].get()), c.colours[i] != c.pops)
+                << "colour " << c.colours[i] << " at " << i;
+        TearDown();
     }
 }

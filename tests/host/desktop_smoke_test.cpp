@@ -4,9 +4,7 @@
 
 #include <cstdio>
 
-#include <SDL.h>
-#include <SDL_image.h>
-
+#include "engine/render/ImageCodec.h"
 #include "support/Process.h"
 #include "support/TestEnv.h"
 #include "support/VirtualDisplay.h"
@@ -17,20 +15,13 @@ namespace {
 
 // A PNG the game wrote, as RGBA pixels.
 struct Picture {
-    explicit Picture(const std::string& path) {
-        if (SDL_Surface* raw = IMG_Load(path.c_str())) {
-            s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-            SDL_FreeSurface(raw);
-        }
-    }
-    ~Picture() {
-        if (s) SDL_FreeSurface(s);
-    }
+    explicit Picture(const std::string& path) { engine::decodeImageFile(path, image, &error); }
     int brightness(int x, int y) const {
-        const uint8_t* p = static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+        const uint8_t* p = &image.pixels[(std::size_t(y) * std::size_t(image.width) + x) * 4];
         return (p[0] + p[1] + p[2]) / 3;
     }
-    SDL_Surface* s = nullptr;
+    engine::Image image;
+    std::string error;
 };
 
 class DesktopSmoke : public ::testing::Test {
@@ -40,25 +31,17 @@ protected:
         dir = testenv::makeTempDir("desktop-smoke");
     }
     // The GL driver is loaded and unloaded by SDL, and what it keeps cannot be named for the leak
-    // check: that check stays with the in-process tests.
-    //
-    // Now and then a window on a bare Xvfb never hears back from the X server (the game sits in
-    // poll with nothing to do); a run that has not ended in two minutes is stopped and tried once
-    // more, so such a stall shows as a retry in the log rather than holding the whole test run.
+    // check: that check stays with the in-process tests. A run that has not ended in two minutes
+    // is stopped, so a stall fails this test instead of holding the whole test run.
     process::Result runDesktop(const std::string& args) {
-        const std::string command =
-            "DISPLAY=" + x.display() +
-            " SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 timeout -k 10 120 " +
-            quote(process::binary("candybox")) + " --profile " + quote(dir + "/profile") + " " +
-            args;
-        process::Result r = process::run(command);
-        if (r.exitCode == kTimedOut) {
-            std::fprintf(stderr, "desktop game stalled on the virtual display; trying again\n");
-            r = process::run(command);
-        }
+        process::Result r =
+            process::run("DISPLAY=" + x.display() +
+                         " SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 timeout -k 10 120 " +
+                         quote(process::binary("candybox")) + " --profile " +
+                         quote(dir + "/profile") + " " + args);
+        if (r.exitCode != 0 && !x.alive()) r.err += "\n(the virtual display was gone)";
         return r;
     }
-    static constexpr int kTimedOut = 124;  // what timeout(1) answers for a stopped command
 
     testenv::VirtualDisplay x{1000, 1000};
     std::string dir;
@@ -69,13 +52,14 @@ TEST_F(DesktopSmoke, DrawsTheSplashInItsWindow) {
     process::Result r = runDesktop("--capture-frame 45:" + quote(shot));
     ASSERT_EQ(r.exitCode, 0) << r.err;
     Picture pic(shot);
-    ASSERT_NE(pic.s, nullptr) << IMG_GetError() << "\n" << r.err;
+    ASSERT_FALSE(pic.image.empty()) << pic.error << "\n" << r.err;
     // The default window, 450 x 800, is the design space at 0.625: no borders.
-    EXPECT_EQ(pic.s->w, 450);
-    EXPECT_EQ(pic.s->h, 800);
+    EXPECT_EQ(pic.image.width, 450);
+    EXPECT_EQ(pic.image.height, 800);
     long light = 0, samples = 0;
-    for (int y = 0; y < pic.s->h; y += 10)
-        for (int px = 0; px < pic.s->w; px += 10, ++samples) light += pic.brightness(px, y) > 180;
+    for (int y = 0; y < pic.image.height; y += 10)
+        for (int px = 0; px < pic.image.width; px += 10, ++samples)
+            light += pic.brightness(px, y) > 180;
     EXPECT_GT(light, samples * 8 / 10) << "the splash is light; a black or empty window is not it";
 }
 
@@ -84,14 +68,32 @@ TEST_F(DesktopSmoke, AWiderWindowShowsTheWholeGameBetweenBorders) {
     process::Result r = runDesktop("--software --window 700x800 --capture-frame 45:" + quote(shot));
     ASSERT_EQ(r.exitCode, 0) << r.err;
     Picture pic(shot);
-    ASSERT_NE(pic.s, nullptr) << IMG_GetError();
-    ASSERT_EQ(pic.s->w, 700);
+    ASSERT_FALSE(pic.image.empty()) << pic.error;
+    ASSERT_EQ(pic.image.width, 700);
     // 800 high binds the scale to 0.625: the game is 450 wide, with 125-pixel borders.
     for (int y : {10, 400, 790}) {
         EXPECT_LT(pic.brightness(60, y), 10) << "left border at y " << y;
         EXPECT_LT(pic.brightness(640, y), 10) << "right border at y " << y;
         EXPECT_GT(pic.brightness(350, y), 150) << "the splash at y " << y;
     }
+}
+
+// The software renderer presents at once: the loop still shows at most one frame per tick, and
+// --stats says so on the way out.
+TEST_F(DesktopSmoke, StatsCountNoMoreFramesThanTicks) {
+    process::Result r =
+        runDesktop("--software --stats --capture-frame 40:" + quote(dir + "/stats.png"));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    double seconds = 0, worstMs = 0;
+    long long ticks = 0, frames = 0;
+    ASSERT_EQ(std::sscanf(r.out.c_str(),
+                          "candybox: %lf s, %lld ticks, %lld frames presented, worst frame %lf ms",
+                          &seconds, &ticks, &frames, &worstMs),
+              4)
+        << r.out;
+    EXPECT_GE(ticks, 40);
+    EXPECT_GE(frames, 1);
+    EXPECT_LE(frames, ticks);
 }
 
 TEST(DesktopArguments, BadArgumentsExitWithTwo) {

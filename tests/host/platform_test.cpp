@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/Application.h"
 #include "engine/event/EventDispatcher.h"
-#include "engine/platform/Application.h"
 #include "engine/platform/headless/ScriptedInput.h"
 #include "engine/platform/sdl/ExitConfirmLayer.h"
 #include "engine/platform/sdl/FramePacer.h"

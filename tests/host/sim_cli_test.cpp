@@ -2,12 +2,10 @@
 // and the splash picture of frame 60.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <fstream>
 #include <sstream>
 
+#include "engine/render/ImageCodec.h"
 #include "support/JsonCheck.h"
 #include "support/Process.h"
 #include "support/TestEnv.h"
@@ -77,21 +75,17 @@ TEST(SimCli, SixtyFramesReportTheSplash) {
     EXPECT_NE(json.find("\"scene\": 21"), std::string::npos) << json;
 
     // The picture is the splash: 720 x 1280, light all over (its fade in from black is over).
-    SDL_Surface* raw = IMG_Load(shot.c_str());
-    ASSERT_NE(raw, nullptr) << IMG_GetError();
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(raw);
-    ASSERT_NE(s, nullptr);
-    EXPECT_EQ(s->w, 720);
-    EXPECT_EQ(s->h, 1280);
+    engine::Image s;
+    ASSERT_TRUE(engine::decodeImageFile(shot, s, &why)) << why;
+    EXPECT_EQ(s.width, 720);
+    EXPECT_EQ(s.height, 1280);
     long light = 0, samples = 0;
-    for (int y = 0; y < s->h; y += 16)
-        for (int x = 0; x < s->w; x += 16) {
-            const uint8_t* p = static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+    for (int y = 0; y < s.height; y += 16)
+        for (int x = 0; x < s.width; x += 16) {
+            const uint8_t* p = &s.pixels[(std::size_t(y) * std::size_t(s.width) + x) * 4];
             light += (p[0] + p[1] + p[2]) / 3 > 180;
             ++samples;
         }
-    SDL_FreeSurface(s);
     EXPECT_GT(light, samples * 8 / 10);
 }
 

@@ -8,7 +8,7 @@
 
 #include "app/GameApp.h"
 #include "engine/Director.h"
-#include "engine/platform/Host.h"
+#include "engine/app/Host.h"
 #include "engine/store/KeyValueStore.h"
 #include "host/sim/SimRunner.h"
 #include "support/JsonCheck.h"

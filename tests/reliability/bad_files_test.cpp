@@ -25,8 +25,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/SdlMixerAudioEngine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/sdl/SdlMixerAudioEngine.h"
 #include "engine/resource/FileUtils.h"
 #include "host/sim/SimRunner.h"
 #include "support/TestEnv.h"

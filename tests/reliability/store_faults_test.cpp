@@ -3,9 +3,7 @@
 // the player has no rights to (run as the unprivileged user "nobody", since root ignores
 // permission bits). Each time: a clear log line, a game that goes on with what it had, and a file
 // that still opens with every key committed before the fault.
-#include <grp.h>
 #include <gtest/gtest.h>
-#include <pwd.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -16,13 +14,13 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <string>
 #include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/store/KeyValueStore.h"
 #include "support/TestEnv.h"
+#include "support/Unprivileged.h"
 
 namespace fs = std::filesystem;
 using engine::KeyValueStore;
@@ -195,6 +193,7 @@ TEST(StoreFaults, AFailingDiskKeepsTheGameGoingAndTheFileWhole) {
             store.flushPending();
             store.waitForSync();
             EXPECT_TRUE(logHas(c.logNeedle)) << "no line saying what went wrong";
+            EXPECT_FALSE(logHas("(not an error)")) << "the line must give SQLite's real reason";
             EXPECT_EQ(store.isInMemory(), c.inMemoryAfter);
             // The game goes on with everything it had, the new value included.
             EXPECT_EQ(store.getIntegerForKey("count_bomb", 0), 5);
@@ -215,6 +214,11 @@ TEST(StoreFaults, AFailingDiskKeepsTheGameGoingAndTheFileWhole) {
         EXPECT_EQ(again.getIntegerForKey("count_bomb", 0), 5);
         EXPECT_FALSE(again.getBoolForKey("music_open", true));
         EXPECT_EQ(again.getIntegerForKey("gold", 0), 40);
+        // What the run set while the disk was full reached the file once it had room again.
+        EXPECT_EQ(again.getIntegerForKey("count_magic", 0), 3);
+        if (c.setAfterFault) {
+            EXPECT_EQ(again.getIntegerForKey("levelNum", 0), 7);
+        }
     }
 }
 
@@ -267,35 +271,10 @@ TEST(StoreFaults, TheGamesSetsNeverSyncTheDisk) {
 
 // --- a folder without rights --------------------------------------------------------------
 
-namespace {
-
-// Runs `body` in a child process as the user "nobody" (or as the current user when that is not
-// root, where permission bits already hold); answers its exit code, or -1 when it could not run.
-int asUnprivileged(const std::function<int()>& body) {
-    uid_t uid = getuid();
-    gid_t gid = getgid();
-    if (uid == 0) {
-        struct passwd* pw = getpwnam("nobody");
-        if (!pw) return -1;
-        uid = pw->pw_uid;
-        gid = pw->pw_gid;
-    }
-    pid_t pid = fork();
-    if (pid == 0) {
-        if (getuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0))
-            _exit(100);
-        _exit(body());
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status)
-                             : 200 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-}
-
-}  // namespace
+using testenv::asUnprivileged;
 
 TEST(StoreFaults, AFolderWithoutRightsRunsInMemoryAndSaysSo) {
-    if (getuid() == 0 && !getpwnam("nobody")) GTEST_SKIP() << "no user 'nobody' to run as";
+    if (!testenv::canRunUnprivileged()) GTEST_SKIP() << "no user 'nobody' to run as";
     engine::setLogToStderr(false);
     // Owned by this user, readable by all, writable by none but the owner.
     const std::string base = testenv::makeTempDir("candybox-store-rights");
@@ -322,7 +301,7 @@ TEST(StoreFaults, AFolderWithoutRightsRunsInMemoryAndSaysSo) {
         int levelNumSeen;  // what the game reads from the profile it cannot write
     } cases[] = {
         {"the folder cannot be made", lockedFolder, "cannot create the folder", 0},
-        {"the folder and file are someone else's", withFile, "in-memory store", 9},
+        {"the folder and file are someone else's", withFile, "changes will not be kept", 9},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -331,10 +310,8 @@ TEST(StoreFaults, AFolderWithoutRightsRunsInMemoryAndSaysSo) {
             KeyValueStore store(c.folder);
             if (!store.isInMemory()) return 1;
             if (!logHas(c.logNeedle)) return 2;
-            // Whatever could be read stays readable; the run goes on in memory.
-            if (store.getIntegerForKey("levelNum", 0) != c.levelNumSeen &&
-                store.getIntegerForKey("levelNum", 0) != 0)
-                return 3;
+            // What the file holds is what the run starts from; the run goes on in memory.
+            if (store.getIntegerForKey("levelNum", 0) != c.levelNumSeen) return 3;
             store.setIntegerForKey("levelNum", 12);
             store.flush();
             store.flushPending();

@@ -1,12 +1,11 @@
-// The game's screens run in process, tick by tick: the real store in a temporary folder, the real
-// data tables and pictures, the screens' own factories through the scene manager, a recording audio
-// engine at the sound device's edge and a host that counts the requests to leave.
+// The game's screens run in process, tick by tick, in the shared game world (support/GameWorld.h):
+// the real store in a temporary folder, the real data tables and pictures, the screens' own
+// factories through the scene manager, a recording audio engine at the sound device's edge and a
+// host that counts the requests to leave.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,15 +15,14 @@
 #include "data/GameManager.h"
 #include "data/InfoSound.h"
 #include "engine/Director.h"
+#include "engine/app/Host.h"
 #include "engine/audio/RecordingAudioEngine.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Host.h"
 #include "engine/resource/FileUtils.h"
 #include "engine/scene/Scene.h"
-#include "engine/store/KeyValueStore.h"
 #include "frame/SceneManager.h"
 #include "gameplay/LayerGame.h"
-#include "support/TestEnv.h"
+#include "support/GameWorld.h"
 
 class CountingHost : public engine::Host {
 public:
@@ -32,22 +30,15 @@ public:
     int exitRequests = 0;
 };
 
-class ScreenHarness : public ::testing::Test {
+class ScreenHarness : public testenv::GameWorld {
 protected:
     static void SetUpTestSuite() {
+        openWorld();
         static bool once = [] {
-            engine::setLogToStderr(false);
-            engine::FileUtils::getInstance().setAssetRoot(testenv::assetRoot());
-            engine::KeyValueStore::setStoreFolder(testenv::makeTempDir("candybox-screens"));
-            auto rec = std::make_unique<engine::RecordingAudioEngine>(
-                [] { return engine::Director::getInstance().getTotalFrames(); });
-            audio() = rec.get();
-            engine::AudioEngine::setInstance(std::move(rec));
             engine::Host::setCurrent(&host());
             // Lives for the process, as the host's application object does.
             GameApp* app = GameApp::initHook();
             app->prepare();
-            DataManager::getInstance()->initDataManager();
             return true;
         }();
         (void)once;
@@ -55,30 +46,20 @@ protected:
 
     void SetUp() override {
         director().reset();
-        engine::KeyValueStore::setStoreFolder(testenv::makeTempDir("candybox-screens"));
+        GameWorld::SetUp();
         // Music left playing by an earlier test would be resumed by a switch in this one.
         engine::AudioEngine::getInstance().stopBackgroundMusic();
         audio()->clear();
         host().exitRequests = 0;
         GameManager::getInstance()->setiGameMode(0);
         GameManager::getInstance()->setiPassIndex(0);
-        srand48(12345);
     }
-    void TearDown() override {
-        director().reset();
-        director().tick();  // drains what the torn-down scene handed over
-    }
+    void TearDown() override { clearStage(); }
 
-    static engine::RecordingAudioEngine*& audio() {
-        static engine::RecordingAudioEngine* a = nullptr;
-        return a;
-    }
     static CountingHost& host() {
         static CountingHost h;
         return h;
     }
-    static engine::Director& director() { return engine::Director::getInstance(); }
-    static engine::KeyValueStore& store() { return engine::KeyValueStore::getInstance(); }
 
     // Reads the switches from the store as start-up does.
     static void loadSwitches() { AudioManager::getInstance()->loadAllMusic(); }

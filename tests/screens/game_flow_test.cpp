@@ -129,8 +129,9 @@ TEST_F(GameFlowTest, PauseBoardRestartsTheSameLevelOrLeavesForTheMenu) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
-        LayerGame* game = startGame(LayerGame::kModeLevel, 6);
-        ASSERT_NE(game, nullptr);
+        // Held, so the game put in its place cannot pass for it by taking its address.
+        engine::RefPtr<LayerGame> game = startGame(LayerGame::kModeLevel, 6);
+        ASSERT_TRUE(game);
         tap(kPauseButton);
         tap(c.button);
         settle();
@@ -139,7 +140,7 @@ TEST_F(GameFlowTest, PauseBoardRestartsTheSameLevelOrLeavesForTheMenu) {
         if (c.scene == en_GameScene) {
             LayerGame* again = gameIn(director().getRunningScene());
             ASSERT_NE(again, nullptr);
-            EXPECT_NE(again, game);
+            EXPECT_NE(again, game.get());
             EXPECT_EQ(again->getiPassIndex(), 6u);
         }
         TearDown();
@@ -248,8 +249,8 @@ TEST_F(GameFlowTest, BackKeyOnAFinishedGamesBoardDoesWhatItsFirstButtonDoes) {
 
 TEST_F(GameFlowTest, TheEndOfARunShowsItsScoreAndTheBestAndStartsAnother) {
     store().setIntegerForKey(SavedKeys::kNoendHighestScore, 51750);
-    LayerGame* game = startGame(LayerGame::kModeEndless);
-    ASSERT_NE(game, nullptr);
+    engine::RefPtr<LayerGame> game = startGame(LayerGame::kModeEndless);
+    ASSERT_TRUE(game);
     CandyManager::getInstance()->setiScoreTotal(4200);
     game->gameOver();
     tick(2);
@@ -263,7 +264,7 @@ TEST_F(GameFlowTest, TheEndOfARunShowsItsScoreAndTheBestAndStartsAnother) {
     EXPECT_EQ(runningType(), unsigned(en_GameScene));
     LayerGame* again = gameIn(director().getRunningScene());
     ASSERT_NE(again, nullptr);
-    EXPECT_NE(again, game);
+    EXPECT_NE(again, game.get());
     EXPECT_EQ(again->getiGameMode(), unsigned(LayerGame::kModeEndless));
 
     again->gameOver();

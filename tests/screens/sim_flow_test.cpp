@@ -22,10 +22,6 @@ using simsteps::tap;
 
 namespace {
 
-engine::Director& director() {
-    return engine::Director::getInstance();
-}
-
 LayerGame* runningGame() {
     return LayerGame::running();
 }

@@ -1,23 +1,15 @@
 #include "support/FrameTest.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include "engine/core/AutoreleasePool.h"
 #include "engine/resource/FileUtils.h"
 #include "support/TestEnv.h"
+#include "support/TestImage.h"
 
 namespace frametest {
 
 std::string writePng(const std::string& dir, const std::string& name, int w, int h,
                      engine::Color4B color) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!s) return "";
-    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, color.r, color.g, color.b, color.a));
-    std::string path = dir + "/" + name;
-    bool ok = IMG_SavePNG(s, path.c_str()) == 0;
-    SDL_FreeSurface(s);
-    return ok ? path : "";
+    return testimage::writeFilledPng(dir, name, w, h, color);
 }
 
 void FrameTest::SetUp() {

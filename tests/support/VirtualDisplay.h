@@ -1,6 +1,6 @@
 // Test support: a virtual X display of our own (Xvfb), for starting the real desktop game.
-// Xvfb picks a free display number itself and says so once it is ready, so tests that run at the
-// same time never race for one.
+// Xvfb picks a free display number itself and says so once it is ready (-displayfd), so tests
+// that run at the same time never race for one.
 #pragma once
 
 #include <sys/types.h>
@@ -19,6 +19,8 @@ public:
 
     // ":N", for DISPLAY.
     const std::string& display() const { return display_; }
+    // Whether the server still runs; a test that saw the game fail says so when it does not.
+    bool alive();
 
 private:
     pid_t pid_ = 0;

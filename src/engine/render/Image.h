@@ -1,4 +1,4 @@
-// Render: a decoded picture in memory, before any device has it.
+// Render: the engine's own picture in memory, the one pixel type outside the platform folders.
 #pragma once
 
 #include <cstdint>
@@ -6,10 +6,11 @@
 
 namespace engine {
 
+// Straight-alpha RGBA8 pixels, rows top to bottom.
 struct Image {
     int width = 0;
     int height = 0;
-    std::vector<uint8_t> pixels;  // straight-alpha RGBA8, rows top to bottom
+    std::vector<uint8_t> pixels;
     bool empty() const { return pixels.empty(); }
 };
 

@@ -13,14 +13,10 @@
 #include "engine/core/Ref.h"
 #include "engine/render/Image.h"
 
-struct SDL_Surface;
-
 namespace engine {
 
 class Texture : public Ref {
 public:
-    // Takes over the surface (converted to RGBA32 if it is not already). Null answers null.
-    static Texture* createWithSurface(SDL_Surface* surface);
     // Takes over the pixels. An empty image answers null.
     static Texture* createWithImage(Image image);
     static Texture* createRenderTarget(int pixelsWide, int pixelsHigh);
@@ -31,21 +27,22 @@ public:
     Size getContentSize() const { return Size(float(width_), float(height_)); }
     bool isRenderTarget() const { return renderTarget_; }
     // The pixels, or null for a render target and for a picture whose pixels were let go after
-    // every device uploaded it (see setSurfaceReloader).
-    SDL_Surface* surface() const { return surface_; }
+    // every device uploaded it (see setImageReloader): empty then.
+    const Image& image() const { return image_; }
     // The pixels for an upload: reloads them first if they were let go. Null if they cannot be had.
-    SDL_Surface* acquireSurface();
+    const Image* acquireImage();
     // Lets the pixels go once a device has its own copy, when they can be made again from the
     // source (a picture file). Text and render targets have no source and keep theirs.
-    void releaseSurfaceIfReloadable();
-    using SurfaceLoader = SDL_Surface* (*)(const std::string& source);
+    void releaseImageIfReloadable();
+    // The shape of decodeImageFile, the loader every picture file uses.
+    using ImageLoader = bool (*)(const std::string& source, Image& out, std::string* error);
     // Gives the texture a way to make its pixels again from `source`.
-    void setSurfaceReloader(SurfaceLoader loader, std::string source);
+    void setImageReloader(ImageLoader loader, std::string source);
     bool isReloadable() const { return loader_ != nullptr; }
     // Never reused, unlike the address: a device keys its uploads on it.
     uint64_t uniqueId() const { return id_; }
     // Bytes held by the pixels of every texture alive (for the memory figures).
-    static std::size_t liveSurfaceBytes();
+    static std::size_t liveImageBytes();
     // Where the texture came from, for log lines.
     const std::string& name() const { return name_; }
     void setName(std::string n) { name_ = std::move(n); }
@@ -66,8 +63,6 @@ protected:
     ~Texture() override;
 
 private:
-    SDL_Surface* surface_ = nullptr;
-    // The pixels surface_ points into when the texture was made from an Image.
     Image image_;
     int width_ = 0, height_ = 0;
     bool renderTarget_ = false;
@@ -75,16 +70,16 @@ private:
     DeviceSlot slot_;
     uint64_t generation_ = 0;
     uint64_t id_ = 0;
-    SurfaceLoader loader_ = nullptr;
+    ImageLoader loader_ = nullptr;
     std::string source_;
 
-    void adoptSurface(SDL_Surface* rgba);
-    void dropSurface();
+    void adoptImage(Image image);
+    void dropImage();
 };
 
 // Whether pictures let their pixels go after upload (the desktop host turns it on; the headless
 // runner keeps them, since each screenshot uploads afresh).
-void setReleaseSurfacesAfterUpload(bool on);
-bool releaseSurfacesAfterUpload();
+void setReleaseImagesAfterUpload(bool on);
+bool releaseImagesAfterUpload();
 
 }  // namespace engine

@@ -1,16 +1,15 @@
 // Resource: text rendered to textures. The font the game ships with (in the asset root) is tried
-// first; a font name is otherwise resolved through fontconfig, falling back to a font that covers
-// every character of the text.
+// first; a font name is otherwise resolved through the platform's font lookup, falling back to a
+// font that covers every character of the text.
 #pragma once
 
 #include <string>
 
 #include "engine/core/Math.h"
+#include "engine/render/FontRasterizer.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
-
-enum class TextAlign { Left, Center, Right };
 
 class FontCache {
 public:

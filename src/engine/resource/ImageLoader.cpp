@@ -1,7 +1,5 @@
 #include "engine/resource/ImageLoader.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 
 #ifdef __linux__
@@ -150,9 +148,7 @@ void ImageLoader::workerLoop() {
                 changed_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
         }
     }
-    // The codec reports failures through SDL, which keeps a message buffer per thread; SDL
-    // frees it for its own threads only.
-    SDL_TLSCleanup();
+    releaseDecoderThreadState();
 }
 
 void ImageLoader::keepOnly(const std::vector<std::string>& fullPaths) {

@@ -1,29 +1,13 @@
 #include "engine/resource/TextureCache.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include "engine/core/Log.h"
 #include "engine/core/TickNotes.h"
+#include "engine/render/ImageCodec.h"
 #include "engine/resource/FileUtils.h"
 #include "engine/resource/ImageLoader.h"
 
 namespace engine {
 namespace {
-
-// PNG and JPEG are the only kinds the game ships; SDL_image loads its codecs on first use, and
-// naming them here makes a missing codec show up as a failure of the first picture, not a crash.
-void initImageCodecsOnce() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-}
-
-SDL_Surface* loadPicture(const std::string& fullPath) {
-    initImageCodecsOnce();
-    return IMG_Load(fullPath.c_str());
-}
 
 // What the frame thread paid for a picture, for the figures of slow ticks.
 void noteHowDecoded(ImageLoader::Source source, const std::string& path) {
@@ -86,7 +70,7 @@ Texture* TextureCache::addImage(std::string_view pathView) {
         return nullptr;
     }
     texture->setName(path);
-    texture->setSurfaceReloader(&loadPicture, full);
+    texture->setImageReloader(&decodeImageFile, full);
     return remember(textures_.emplace(path, texture).first);
 }
 

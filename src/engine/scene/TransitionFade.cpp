@@ -16,7 +16,7 @@ bool TransitionFade::initWithDuration(float duration, Scene* scene, const Color3
     if (!scene || !Scene::init()) return false;
     in_ = scene;
     ticks_ = std::max(secondsToTicks(duration), 1);
-    color_ = color;
+    setColor(color);
     return true;
 }
 

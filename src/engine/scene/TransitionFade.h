@@ -43,7 +43,7 @@ private:
     RefPtr<Scene> out_;
     int ticks_ = 0;
     int elapsed_ = 0;
-    Color3B color_{0, 0, 0};
+    // The colour it fades through is the node's own (getColor/setColor).
 };
 
 }  // namespace engine

@@ -4,12 +4,16 @@
 // flush() asks for a durable sync; flushPending(), which the hosts call at the end of every tick,
 // hands it, once however many flushes that tick asked for, to a worker thread of the store's own,
 // so the frame never waits for the disk. A corrupt file is moved aside (with its -wal and -shm
-// files) under a name with the time and a fresh store takes its place; a store that is busy or
-// cannot be written is left alone and the game runs on an in-memory store instead.
+// files) under a name with the time and a fresh store takes its place, holding the values that
+// still pass their check. A store that is busy or cannot be written is left alone: the game runs
+// on an in-memory copy of what the file holds; a busy one is tried again now and then, and the
+// values set meanwhile are written to it once it is free.
 // Main thread only (the worker is the store's business).
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,6 +56,11 @@ public:
     void setIntegerForKey(const std::string& key, int value);
     bool getBoolForKey(const std::string& key, bool defaultValue);
     void setBoolForKey(const std::string& key, bool value);
+    // Reads the integer (or the default), hands it to `change` and stores the answer, in one
+    // transaction, so another copy of the game changing the same key meanwhile is not undone.
+    // Answers the value now stored. Nothing is written when `change` gives the value back.
+    int changeIntegerForKey(const std::string& key, int defaultValue,
+                            const std::function<int(int)>& change);
 
     void flush() { flushRequested_ = true; }
     // Hands the requested sync, if any, to the worker and returns at once. A sync asked while
@@ -68,6 +77,11 @@ public:
     // Closes the file and opens it again, as a restart of the program would.
     void reopen();
 
+    // On an in-memory store that fell back from a busy or failing file: opens the file again and
+    // writes to it what was set meanwhile. flushPending() calls it every kRetryInterval.
+    void retryFile();
+    static constexpr std::chrono::seconds kRetryInterval{2};
+
     bool isInMemory() const { return inMemory_; }
     std::string filePath() const;
     // Durable syncs asked of the disk so far, counted as they are handed to the worker.
@@ -76,21 +90,42 @@ public:
 private:
     class Syncer;
 
-    enum class OpenResult { Ok, Corrupt, Unusable };
+    enum class OpenResult { Ok, Corrupt, Busy, Unwritable };
+    // Why the store is in memory: it never had a file, the file can be read but not written
+    // (nothing set is kept), or the file failed for now (tried again, what is set is kept).
+    enum class Fallback { NoFile, ReadOnly, Retry };
+    // A set or a change made while the file was away, written to it once it is back.
+    struct Unsaved {
+        std::string key;
+        Kind kind;
+        int64_t value;
+        std::function<int(int)> change;  // a change, else a set of `value`
+    };
 
     void open();
-    OpenResult tryOpenFile();
-    void openInMemory(const char* why);
-    void close();
+    // `attempts` from the start when the file is busy, each waiting `waitMs` for a lock.
+    OpenResult tryOpenFile(int attempts, int waitMs);
+    // One attempt; SQLITE_BUSY when another connection holds what it needs.
     int prepareSchema();
-    // False when the file could not be moved (the store is then in memory, the file untouched).
+    void openInMemory(Fallback why, const std::vector<Entry>& keep);
+    void close();
+    // Moves the damaged file aside and opens a fresh one holding `keep`; in memory when it
+    // cannot be moved.
+    void replaceDamagedFile(const std::vector<Entry>& keep);
+    // False when the file could not be moved (the file is then untouched).
     bool moveAside();
     // Reacts to a failed statement: a corrupt file is moved aside and replaced, an unwritable or
     // busy one is swapped for an in-memory store holding what could still be read. True when
     // the caller should retry once on the new store.
     bool recover(int rc, const char* what);
+    // Remembers a failure with SQLite's words for it, read before the statement is reset.
+    void fail(int rc);
     bool write(const std::string& key, Kind kind, int64_t value);
     bool read(const std::string& key, Kind kind, int64_t& value);
+    bool change(const std::string& key, int defaultValue, const std::function<int(int)>& change,
+                int& result);
+    void keepForTheFile(Unsaved u);
+    bool writeUnsaved();
     // The statement in `slot`, prepared on first use (sets and gets run many times a tick).
     sqlite3_stmt* cached(sqlite3_stmt*& slot, const char* sql);
     // SQLite's busy handler for the main connection: how long a set waits for the writer lock
@@ -107,7 +142,14 @@ private:
     bool flushRequested_ = false;
     bool dirSynced_ = false;
     int lastError_ = 0;
+    // How long a statement waits for a lock another process holds.
+    int busyWaitMs_ = 0;
+    std::string lastErrorMessage_;
     std::string corruptReason_;
+    Fallback fallback_ = Fallback::NoFile;
+    std::vector<Unsaved> unsaved_;
+    std::chrono::steady_clock::time_point lastRetry_{};
+    bool badValueLogged_ = false;
     uint64_t syncCount_ = 0;
     // Started by the first sync asked; an in-memory store never has one.
     std::unique_ptr<Syncer> syncer_;

@@ -22,6 +22,8 @@ DesktopOptionsResult parseDesktopOptions(const std::vector<std::string>& args) {
             o.help = true;
         } else if (a == "--software") {
             o.software = true;
+        } else if (a == "--stats") {
+            o.stats = true;
         } else if (a == "--profile") {
             if (!value(o.profileDir)) return r;
         } else if (a == "--seed") {
@@ -74,7 +76,7 @@ DesktopOptionsResult parseDesktopOptions(const std::vector<std::string>& args) {
 
 const char* desktopUsage() {
     return "usage: candybox [--profile DIR] [--seed N] [--software] [--window WxH]\n"
-           "                [--capture-frame TICKS:PATH] [--first-frame-fd FD]\n"
+           "                [--capture-frame TICKS:PATH] [--first-frame-fd FD] [--stats]\n"
            "  --profile DIR   folder of the saved game (default: the user's data folder)\n"
            "  --seed N        seed of the game's random draws (default: from the clock)\n"
            "  --software      draw without the GPU\n"
@@ -83,6 +85,8 @@ const char* desktopUsage() {
            "quit\n"
            "  --first-frame-fd FD         write one byte to FD once the first frame is shown, then "
            "quit\n"
+           "  --stats         on exit, print the seconds run, ticks, frames presented and the "
+           "worst frame\n"
            "F11 switches full screen; Esc is the back key.\n";
 }
 

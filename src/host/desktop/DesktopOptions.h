@@ -1,7 +1,7 @@
 // Desktop host: its command line. Players start it bare; the options are for tests and figures.
 //
 //   candybox [--profile DIR] [--seed N] [--software] [--window WxH] [--capture-frame TICKS:PATH]
-//            [--first-frame-fd FD]
+//            [--first-frame-fd FD] [--stats]
 #pragma once
 
 #include <cstdint>
@@ -23,6 +23,8 @@ struct DesktopOptions {
     // For start-up figures: one byte is written to this descriptor once the first frame is
     // presented, and the game ends (-1: not asked).
     int firstFrameFd = -1;
+    // On exit, prints the seconds run, ticks, frames presented and the worst frame.
+    bool stats = false;
     bool help = false;
 };
 

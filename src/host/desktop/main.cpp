@@ -15,6 +15,5 @@ int main(int argc, char** argv) {
         std::fputs(host::desktopUsage(), stdout);
         return 0;
     }
-    host::DesktopHost desktop;
-    return desktop.run(parsed.options, host::findAssetRoot(argv[0]));
+    return host::runDesktop(parsed.options, host::findAssetRoot(argv[0]));
 }

@@ -2,7 +2,7 @@
 // to leave is only recorded (the dump's host.exit_requested).
 #pragma once
 
-#include "engine/platform/Host.h"
+#include "engine/app/Host.h"
 
 namespace host {
 

@@ -50,7 +50,7 @@ std::string parseStart(SimOptions& o, const std::string& v) {
 std::string parseAutoplay(SimOptions& o, const std::string& v) {
     const std::size_t colon = v.find(':');
     const std::string name = v.substr(0, colon);
-    int64_t every = engine::Autoplay::kDefaultTapEvery;
+    int64_t every = engine::Bot::kDefaultTapEvery;
     const bool paceOk =
         colon == std::string::npos || (parseInt64(std::string_view(v).substr(colon + 1), every) &&
                                        every >= 1 && every <= SimOptions::kMaxTapEvery);

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "data/Strings.h"
-#include "engine/platform/Autoplay.h"
+#include "engine/app/BotRegistry.h"
 
 namespace host {
 
@@ -31,8 +31,8 @@ struct SimOptions {
     int levelIndex = 0;             // with Start::Level
     std::optional<int64_t> frames;  // none = up to the last frame anything asks for
     std::string inputFile;
-    std::string autoplay;                                    // "" = none, else "greedy" or "random"
-    int autoplayEvery = engine::Autoplay::kDefaultTapEvery;  // frames from one tap to the next
+    std::string autoplay;                               // "" = none, else "greedy" or "random"
+    int autoplayEvery = engine::Bot::kDefaultTapEvery;  // frames from one tap to the next
     std::string dumpFile;
     std::vector<Screenshot> screenshots;
     bool stats = false;

@@ -18,10 +18,10 @@
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/Log.h"
 #include "engine/particle/ParticleSystem.h"
-#include "engine/platform/Autoplay.h"
+#include "engine/app/BotRegistry.h"
 #include "engine/platform/headless/HeadlessDriver.h"
-#include "engine/platform/headless/Screenshot.h"
 #include "engine/platform/headless/ScriptedInput.h"
+#include "engine/platform/sdl/Screenshot.h"
 #include "engine/resource/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/KeyValueStore.h"
@@ -185,7 +185,7 @@ bool SimRunner::startRun() {
         }
     }
     if (!options_.autoplay.empty()) {
-        bot_ = engine::Autoplay::create(options_.autoplay, options_.autoplayEvery);
+        bot_ = engine::BotRegistry::create(options_.autoplay, options_.autoplayEvery);
         if (!bot_) {
             error_ = "--autoplay " + options_.autoplay + ": this build has no such bot yet";
             return false;

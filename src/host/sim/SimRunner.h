@@ -22,7 +22,7 @@
 class GameApp;
 
 namespace engine {
-class Autoplay;
+class Bot;
 class HeadlessDriver;
 class RecordingAudioEngine;
 class Screenshot;
@@ -91,7 +91,7 @@ private:
     std::unique_ptr<GameApp> app_;
     std::unique_ptr<engine::ScriptedInput> input_;
     std::unique_ptr<engine::HeadlessDriver> driver_;
-    std::unique_ptr<engine::Autoplay> bot_;
+    std::unique_ptr<engine::Bot> bot_;
     std::unique_ptr<engine::Screenshot> screenshot_;
     engine::RecordingAudioEngine* audio_ = nullptr;  // owned by AudioEngine
     // Eight bytes a play: an hour of play starts some 26,000 sounds, and the runner keeps them all.

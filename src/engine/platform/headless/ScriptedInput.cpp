@@ -1,8 +1,8 @@
 #include "engine/platform/headless/ScriptedInput.h"
 
 #include "engine/Director.h"
+#include "engine/app/Application.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Application.h"
 
 namespace engine {
 namespace {

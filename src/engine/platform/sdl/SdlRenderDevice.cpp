@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/platform/sdl/SdlImage.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Texture.h"
 
@@ -84,13 +85,16 @@ SDL_Texture* SdlRenderDevice::uploadFor(Texture* texture) {
     if (texture->isRenderTarget()) {
         up.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
                                        SDL_TEXTUREACCESS_TARGET, up.w, up.h);
-    } else if (SDL_Surface* s = texture->acquireSurface()) {
-        up.texture = SDL_CreateTextureFromSurface(renderer_, s);
+    } else if (const Image* image = texture->acquireImage()) {
+        if (SDL_Surface* s = surfaceOver(*image)) {
+            up.texture = SDL_CreateTextureFromSurface(renderer_, s);
+            SDL_FreeSurface(s);
+        }
     }
     if (up.texture) {
         SDL_SetTextureScaleMode(up.texture, SDL_ScaleModeLinear);
-        if (!texture->isRenderTarget() && releaseSurfacesAfterUpload())
-            texture->releaseSurfaceIfReloadable();
+        if (!texture->isRenderTarget() && releaseImagesAfterUpload())
+            texture->releaseImageIfReloadable();
     } else {
         log("SdlRenderDevice: cannot upload texture '%s' (%dx%d): %s", texture->name().c_str(),
             up.w, up.h, SDL_GetError());

@@ -66,18 +66,19 @@ ShowAllFit SdlWindow::inputFit() const {
     return ShowAllFit::compute(s.width, s.height, kDesignWidth, kDesignHeight);
 }
 
-SDL_Surface* SdlWindow::readPixels() const {
+Image SdlWindow::readPixels() const {
+    Image image;
     int w = 0, h = 0;
-    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return nullptr;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!s) return nullptr;
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) !=
-        0) {
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return image;
+    image.width = w;
+    image.height = h;
+    image.pixels.resize(std::size_t(w) * std::size_t(h) * 4);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, image.pixels.data(),
+                             w * 4) != 0) {
         log("cannot read the window's pixels: %s", SDL_GetError());
-        SDL_FreeSurface(s);
-        return nullptr;
+        return Image{};
     }
-    return s;
+    return image;
 }
 
 }  // namespace engine

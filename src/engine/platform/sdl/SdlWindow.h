@@ -6,9 +6,9 @@
 #include <string>
 
 #include "engine/core/Math.h"
+#include "engine/render/Image.h"
 
 struct SDL_Renderer;
-struct SDL_Surface;
 struct SDL_Window;
 
 namespace engine {
@@ -44,8 +44,8 @@ public:
     // The show-all fit of the design area in window coordinates: how input maps to design units.
     ShowAllFit inputFit() const;
 
-    // What the renderer holds now, before it is presented; the caller frees the surface.
-    SDL_Surface* readPixels() const;
+    // What the renderer holds now, before it is presented (empty when it cannot be read).
+    Image readPixels() const;
 
 private:
     SdlWindow() = default;

@@ -1,27 +1,27 @@
-#include "engine/platform/Autoplay.h"
+#include "engine/app/BotRegistry.h"
 
 #include <map>
 
 namespace engine {
 namespace {
 
-std::map<std::string, Autoplay::Factory>& registry() {
-    static auto* bots = new std::map<std::string, Autoplay::Factory>();
+std::map<std::string, BotRegistry::Factory>& registry() {
+    static auto* bots = new std::map<std::string, BotRegistry::Factory>();
     return *bots;
 }
 
 }  // namespace
 
-void Autoplay::registerBot(const std::string& name, Factory factory) {
+void BotRegistry::registerBot(const std::string& name, Factory factory) {
     registry()[name] = std::move(factory);
 }
 
-std::unique_ptr<Autoplay> Autoplay::create(const std::string& name, int tapEvery) {
+std::unique_ptr<Bot> BotRegistry::create(const std::string& name, int tapEvery) {
     auto it = registry().find(name);
     return it == registry().end() || !it->second ? nullptr : it->second(tapEvery);
 }
 
-std::vector<std::string> Autoplay::registeredNames() {
+std::vector<std::string> BotRegistry::registeredNames() {
     std::vector<std::string> names;
     for (const auto& [name, factory] : registry()) names.push_back(name);
     return names;

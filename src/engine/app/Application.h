@@ -1,4 +1,4 @@
-// Platform: the interfaces between the game and whatever hosts it (the desktop window, the
+// App: the interfaces between the game and whatever hosts it (the desktop window, the
 // headless runner, a phone later). The host calls the application's lifecycle; the game reaches
 // its host only through Host (Host.h).
 #pragma once

@@ -2,9 +2,6 @@
 // the random sequence the game owns.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -22,6 +19,7 @@
 #include "engine/scene/Scene.h"
 #include "gameplay/GameEffects.h"
 #include "support/TestEnv.h"
+#include "support/TestImage.h"
 
 using namespace engine;
 
@@ -30,9 +28,7 @@ namespace {
 constexpr float kTick = 1.0f / 60;
 
 Texture* makeTexture(int w, int h) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_FillRect(s, nullptr, 0xFFFFFFFFu);
-    return Texture::createWithSurface(s);
+    return Texture::createWithImage(testimage::filled(w, h, Color4B{255, 255, 255, 255}));
 }
 
 class Stage : public ::testing::Test {
@@ -305,9 +301,7 @@ TEST_F(Stage, BatchNodeDrawsItsSystemsInOneGoUpToItsCapacity) {
 TEST_F(Stage, SystemReadFromAPlist) {
     const std::string dir = testenv::makeTempDir("particle-plist");
     ASSERT_FALSE(dir.empty());
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 6, 5, 32, SDL_PIXELFORMAT_RGBA32);
-    ASSERT_EQ(IMG_SavePNG(s, (dir + "/flake.png").c_str()), 0);
-    SDL_FreeSurface(s);
+    ASSERT_FALSE(testimage::writeFilledPng(dir, "flake.png", 6, 5, Color4B{0, 0, 0, 0}).empty());
     std::ofstream(dir + "/snow.plist") << R"(<?xml version="1.0" encoding="UTF-8"?>
 <!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
 <plist version="1.0"><dict>

@@ -1,4 +1,4 @@
-#include "engine/platform/Host.h"
+#include "engine/app/Host.h"
 
 #include "engine/core/Log.h"
 

@@ -1,7 +1,9 @@
-// Platform (headless): pictures of frames without any display, through SDL's software renderer.
+// Platform (SDL): pictures of frames without any display, through SDL's software renderer.
 #pragma once
 
 #include <string>
+
+#include "engine/render/Image.h"
 
 struct SDL_Surface;
 struct SDL_Renderer;
@@ -27,15 +29,16 @@ public:
     bool ok() const { return device_ != nullptr; }
     // Draws the list over the whole picture (the previous one is cleared).
     bool capture(const DrawList& list);
-    // The picture, RGBA32 (bytes R, G, B, A).
-    SDL_Surface* surface() const { return surface_; }
+    // The picture the renderer draws into.
+    const Image& image() const { return image_; }
     // The device that draws it (its uploads stay while the screenshot lives).
     SdlRenderDevice* device() const { return device_; }
     // Writes the picture as PNG; false with `error` set when it cannot be written.
     bool savePng(const std::string& path, std::string* error = nullptr) const;
 
 private:
-    SDL_Surface* surface_ = nullptr;
+    Image image_;
+    SDL_Surface* surface_ = nullptr;  // over image_'s pixels
     SDL_Renderer* renderer_ = nullptr;
     SdlRenderDevice* device_ = nullptr;
 };

@@ -1,4 +1,4 @@
-// Platform: what the game may ask of the host that runs it. Each host implements Host and
+// App: what the game may ask of the host that runs it. Each host implements Host and
 // registers itself before the game starts; the game calls Host::get().
 #pragma once
 

@@ -1,16 +1,20 @@
-#include "engine/platform/headless/Screenshot.h"
+#include "engine/platform/sdl/Screenshot.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include "engine/core/Log.h"
+#include "engine/platform/sdl/SdlImage.h"
 #include "engine/platform/sdl/SdlRenderDevice.h"
+#include "engine/render/ImageCodec.h"
 
 namespace engine {
 
 Screenshot::Screenshot() {
     // The software renderer needs neither SDL's video subsystem nor a display.
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32);
+    image_.width = kWidth;
+    image_.height = kHeight;
+    image_.pixels.assign(std::size_t(kWidth) * kHeight * 4, 0);
+    surface_ = surfaceOver(image_);
     if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
     if (!renderer_) {
         log("Screenshot: cannot make a software renderer: %s", SDL_GetError());
@@ -35,13 +39,7 @@ bool Screenshot::capture(const DrawList& list) {
 
 bool Screenshot::savePng(const std::string& path, std::string* error) const {
     std::string why;
-    if (!surface_)
-        why = "no picture";
-    else if (path.empty())
-        why = "no file name";
-    else if (IMG_SavePNG(surface_, path.c_str()) != 0)
-        why = IMG_GetError();
-    if (why.empty()) return true;
+    if (encodePngFile(image_, path, &why)) return true;
     log("Screenshot: cannot write '%s': %s", path.c_str(), why.c_str());
     if (error) *error = "cannot write '" + path + "': " + why;
     return false;

@@ -1,6 +1,6 @@
-// Audio: the real device, through SDL2_mixer. Copies of one effect asked for in one tick (every
-// piece of a popped group asks for the pop) would start in the same instant and add up past full
-// scale: they play once, on one channel, and the later asks answer that channel.
+// Platform (SDL): the real sound device, through SDL2_mixer. Copies of one effect asked for in one
+// tick (every piece of a popped group asks for the pop) would start in the same instant and add up
+// past full scale: they play once, on one channel, and the later asks answer that channel.
 #pragma once
 
 #include <memory>

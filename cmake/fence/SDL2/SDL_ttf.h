@@ -1,0 +1,2 @@
+// The fence: this header is not for game or host code (see cmake/Fence.cmake).
+#error "fenced: SDL belongs to the SDL platform (engine/platform/sdl); use the engine interfaces"
