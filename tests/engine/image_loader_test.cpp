@@ -52,6 +52,7 @@ protected:
         loader().setThreaded(true);
     }
     void TearDown() override {
+        loader().setHeld(false);
         loader().setThreaded(true);
         TextureCache::getInstance().removeAllTextures();
     }
@@ -105,6 +106,33 @@ TEST_F(ImageLoaderTest, EveryWayOfHavingAPictureGivesTheFilesPixels) {
         EXPECT_EQ(d.image.pixels, drawn.pixels);
         // Taken once: the loader keeps nothing of it.
         EXPECT_EQ(loader().take(path).source, Source::Unasked);
+    }
+}
+
+// The window host holds the loader until its first frame is up.
+TEST_F(ImageLoaderTest, AHeldLoaderDecodesNothingAheadYetATakeStillGivesThePixels) {
+    for (bool threaded : {true, false}) {
+        SCOPED_TRACE(threaded ? "worker" : "idle time");
+        loader().setThreaded(threaded);
+        const Image drawnA = stripes(6, 4, threaded ? 10 : 20);
+        const Image drawnB = stripes(5, 3, threaded ? 30 : 40);
+        const std::string a = writePicture(threaded ? "ha.png" : "ia.png", drawnA);
+        const std::string b = writePicture(threaded ? "hb.png" : "ib.png", drawnB);
+        loader().setHeld(true);
+        loader().request(a);
+        loader().request(b);
+        waitIdle();  // answers at once while held
+        EXPECT_FALSE(loader().idle());
+        ImageLoader::Decoded da = loader().take(a);
+        EXPECT_EQ(da.source, Source::Queued);
+        EXPECT_EQ(da.image.pixels, drawnA.pixels);
+
+        loader().setHeld(false);
+        waitIdle();
+        EXPECT_TRUE(loader().idle());
+        ImageLoader::Decoded db = loader().take(b);
+        EXPECT_EQ(db.source, Source::Ready);
+        EXPECT_EQ(db.image.pixels, drawnB.pixels);
     }
 }
 

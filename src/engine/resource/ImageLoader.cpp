@@ -72,7 +72,7 @@ ImageLoader::Decoded ImageLoader::take(const std::string& fullPath) {
 }
 
 bool ImageLoader::decodeNext(std::unique_lock<std::mutex>& lock) {
-    if (queue_.empty()) return false;
+    if (held_ || queue_.empty()) return false;
     std::string path = std::move(queue_.front());
     queue_.pop_front();
     entries_[path].state = State::Decoding;
@@ -94,7 +94,8 @@ bool ImageLoader::decodeNext(std::unique_lock<std::mutex>& lock) {
 void ImageLoader::useIdleTime(Clock::time_point deadline) {
     std::unique_lock<std::mutex> lock(mutex_);
     if (threaded_) {
-        changed_.wait_until(lock, deadline, [&] { return queue_.empty() && decoding_ == 0; });
+        changed_.wait_until(lock, deadline,
+                            [&] { return held_ || (queue_.empty() && decoding_ == 0); });
         return;
     }
     while (Clock::now() < deadline && decodeNext(lock)) {
@@ -145,10 +146,16 @@ void ImageLoader::workerLoop() {
         std::unique_lock<std::mutex> lock(mutex_);
         while (!stopping_) {
             if (!decodeNext(lock))
-                changed_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+                changed_.wait(lock, [&] { return stopping_ || (!held_ && !queue_.empty()); });
         }
     }
     releaseDecoderThreadState();
+}
+
+void ImageLoader::setHeld(bool held) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    held_ = held;
+    changed_.notify_all();
 }
 
 void ImageLoader::keepOnly(const std::vector<std::string>& fullPaths) {

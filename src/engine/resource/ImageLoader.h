@@ -56,6 +56,11 @@ public:
     void setThreaded(bool on);
     bool threaded() const { return threaded_; }
 
+    // While held, requests wait in the queue and nothing is decoded ahead (a take still decodes
+    // at once). A window host holds the loader until its first frame is on screen: start-up then
+    // spends nothing on pictures that frame does not show.
+    void setHeld(bool held);
+
     // Drops what is queued or decoded and not taken.
     void clear();
     // Drops what is queued or decoded and not taken unless its path is listed: pictures asked
@@ -84,6 +89,7 @@ private:
     int decoding_ = 0;
     bool threaded_ = false;
     bool stopping_ = false;
+    bool held_ = false;
     std::thread worker_;
 };
 
