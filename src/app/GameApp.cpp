@@ -9,6 +9,7 @@
 #include "engine/event/EventDispatcher.h"
 #include "engine/store/KeyValueStore.h"
 #include "frame/DLog.h"
+#include "frame/KeyFocus.h"
 #include "frame/SceneManager.h"
 #include "gameplay/Autoplay.h"
 #include "gameplay/LayerGame.h"
@@ -65,6 +66,7 @@ void GameApp::registerScreens() {
     sm->registerOverlay(en_EndlessEndBoard, [] { return BoardRunOver::create(); });
     GameFlow::install();
     sm->setOpenedHook(&ScreenPictures::prefetchAfter);
+    KeyFocus::getInstance()->install();
 }
 
 void GameApp::prepare() {

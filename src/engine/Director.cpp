@@ -240,6 +240,27 @@ void Director::queueMouseScroll(float x, float y) {
     input_.push_back(in);
 }
 
+void Director::queueMouseMove(Vec2 location) {
+    // Only where the pointer rests matters: a move replaces one queued since the last leave.
+    for (auto it = input_.rbegin(); it != input_.rend(); ++it) {
+        if (it->kind == QueuedInput::Kind::MouseLeave) break;
+        if (it->kind == QueuedInput::Kind::MouseMove) {
+            it->location = location;
+            return;
+        }
+    }
+    QueuedInput in;
+    in.kind = QueuedInput::Kind::MouseMove;
+    in.location = location;
+    input_.push_back(in);
+}
+
+void Director::queueMouseLeave() {
+    QueuedInput in;
+    in.kind = QueuedInput::Kind::MouseLeave;
+    input_.push_back(in);
+}
+
 void Director::dispatchInput() {
     if (input_.empty()) return;
     std::vector<QueuedInput> batch;
@@ -270,6 +291,10 @@ void Director::dispatchInput() {
                     dispatcher_->dispatchEvent(&wheel);
                 }
                 break;
+            case QueuedInput::Kind::MouseMove:
+            case QueuedInput::Kind::MouseLeave:
+                if (!ignore) dispatchMouse(in);
+                break;
             default:
                 if (ignore) {
                     // Touches that end during a fade are forgotten; new ones never start.
@@ -282,6 +307,12 @@ void Director::dispatchInput() {
                 break;
         }
     }
+}
+
+void Director::dispatchMouse(const QueuedInput& in) {
+    using Type = EventMouse::MouseEventType;
+    EventMouse ev(in.kind == QueuedInput::Kind::MouseMove ? Type::Move : Type::Leave, in.location);
+    dispatcher_->dispatchEvent(&ev);
 }
 
 void Director::dispatchTouch(const QueuedInput& in) {

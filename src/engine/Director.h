@@ -80,6 +80,10 @@ public:
     void queueKeyBack() { queueKey(KeyCode::Back); }
     // Wheel steps, y above zero away from the player.
     void queueMouseScroll(float x, float y);
+    // The mouse with no button held: moves within a tick are coalesced to the latest; leaving
+    // the window ends the hover.
+    void queueMouseMove(Vec2 location);
+    void queueMouseLeave();
 
     Scheduler* getScheduler() { return &scheduler_; }
     ActionManager* getActionManager() { return &actions_; }
@@ -99,7 +103,17 @@ private:
     Director();
 
     struct QueuedInput {
-        enum class Kind { Began, Moved, Ended, Cancelled, Acceleration, Key, Scroll };
+        enum class Kind {
+            Began,
+            Moved,
+            Ended,
+            Cancelled,
+            Acceleration,
+            Key,
+            Scroll,
+            MouseMove,
+            MouseLeave
+        };
         Kind kind = Kind::Began;
         bool isTouch() const { return kind < Kind::Acceleration; }
         int id = 0;
@@ -111,6 +125,7 @@ private:
     void queueTouch(QueuedInput::Kind kind, int id, Vec2 location);
     void dispatchInput();
     void dispatchTouch(const QueuedInput& in);
+    void dispatchMouse(const QueuedInput& in);
     void applyPendingScene();
     void setRunning(Scene* scene);
     void finishTransition();

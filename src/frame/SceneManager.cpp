@@ -190,6 +190,16 @@ unsigned SceneManager::runningSceneType() {
     return sceneTypeOf(engine::Director::getInstance().getRunningScene());
 }
 
+engine::Node* SceneManager::topOverlayIn(engine::Node* root) {
+    if (!root) return nullptr;
+    engine::Node* top = nullptr;
+    for (const auto& child : root->getChildren()) {
+        if (typeFromName(child->getName(), kOverlayPrefix)) top = child.get();
+        if (engine::Node* inner = topOverlayIn(child.get())) top = inner;
+    }
+    return top;
+}
+
 std::vector<unsigned> SceneManager::overlayTypesIn(const engine::Node* root) {
     std::vector<unsigned> out;
     if (!root) return out;

@@ -76,6 +76,8 @@ public:
     static unsigned sceneTypeOf(const engine::Node* scene);
     // The overlays open anywhere under `root`, in drawing order.
     static std::vector<unsigned> overlayTypesIn(const engine::Node* root);
+    // The overlay drawn last under `root` (the one on top), or null.
+    static engine::Node* topOverlayIn(engine::Node* root);
 
     struct Row;
 

@@ -84,6 +84,10 @@ public:
         captureTarget_ = std::move(keep);
     }
 
+    // A press that is no touch (a key on the focused button): the click callback, with no touch
+    // and no event, as a tap would call it.
+    void click() { callClick(nullptr, nullptr); }
+
     bool isContainTouchPoint(engine::Vec2 worldPoint) { return gameTouchHitTest(this, worldPoint); }
     bool isContainTouchPoint(engine::Touch* touch) {
         return touch && isContainTouchPoint(touch->getLocation());

@@ -157,6 +157,15 @@ bool CandyManager::holds(const Candy* piece) const {
                        [&](const engine::RefPtr<Candy>& c) { return c.get() == piece; });
 }
 
+Candy* CandyManager::pieceAt(engine::Vec2 world) const {
+    // Pieces are drawn in the order they came, so the last one that holds the point is on top.
+    for (auto it = vectorCandys.rbegin(); it != vectorCandys.rend(); ++it) {
+        Candy* c = it->get();
+        if (c->isToucheEnable() && c->isContainTouchPoint(world)) return c;
+    }
+    return nullptr;
+}
+
 bool CandyManager::isExistInCandysGroup(Candy* piece) const {
     return std::find(vectorCandysGroup.begin(), vectorCandysGroup.end(), piece) !=
            vectorCandysGroup.end();
@@ -177,8 +186,12 @@ void CandyManager::releaseLayer(GameScene* leaving) {
 
 // --- taps ----------------------------------------------------------------------------------------
 
+bool CandyManager::takesTaps() const {
+    return layer_ && layer_->getGameState() == GameScene::kStatePlaying && !tapsLocked();
+}
+
 void CandyManager::onPressCandy(ActionSprite* sprite, engine::Touch*, engine::Event*) {
-    if (!layer_ || layer_->getGameState() != GameScene::kStatePlaying || tapsLocked()) return;
+    if (!takesTaps()) return;
     auto* piece = dynamic_cast<Candy*>(sprite);
     // A piece popped earlier in this tick (by another touch of the same batch) is no longer ours.
     if (!piece || piece->getbIsBomb() || !holds(piece)) return;
@@ -222,16 +235,28 @@ std::vector<PieceAt> CandyManager::piecesAt() const {
     return at;
 }
 
-void CandyManager::dealWithEventCandyClicked(Candy* piece) {
-    std::vector<PieceAt> at = piecesAt();
+std::vector<Candy*> CandyManager::groupOf(const Candy* piece) const {
     std::size_t tapped = vectorCandys.size();
     for (std::size_t i = 0; i < vectorCandys.size(); ++i)
         if (vectorCandys[i].get() == piece) tapped = i;
+    std::vector<Candy*> group;
+    for (std::size_t i : findGroup(piecesAt(), tapped)) group.push_back(vectorCandys[i].get());
+    return group;
+}
+
+std::vector<Candy*> CandyManager::candyGroupThatPops(const Candy* piece) const {
+    if (!piece || !isCandyType(piece->getiType()) || !takesTaps()) return {};
+    std::vector<Candy*> group = groupOf(piece);
+    if (!groupPops(piece->getiType(), group.size())) group.clear();
+    return group;
+}
+
+void CandyManager::dealWithEventCandyClicked(Candy* piece) {
     vectorCandysGroup.clear();
-    for (std::size_t i : findGroup(at, tapped)) pushCandyGroupToVector(vectorCandys[i].get());
+    for (Candy* c : groupOf(piece)) pushCandyGroupToVector(c);
     if (vectorCandysGroup.empty()) return;
 
-    if (isCandyType(piece->getiType()) && sizeOfVectorCandysGroup() < kSmallestGroup) {
+    if (!groupPops(piece->getiType(), vectorCandysGroup.size())) {
         addMiss();
         vectorCandysGroup.clear();
         return;

@@ -50,6 +50,12 @@ public:
 
     void onPressCandy(ActionSprite* sprite, engine::Touch* touch, engine::Event* event);
     void dealWithEventCandyClicked(Candy* piece);
+    // The group a tap on `piece` gathers now, by the pop's own search: the piece first, in the
+    // order of discovery; empty for a piece not in the box.
+    std::vector<Candy*> groupOf(const Candy* piece) const;
+    // What a tap on a candy would pop just now: its group when that is big enough and taps are
+    // taken, else nothing. An item gives nothing here: what it does is not a group's pop.
+    std::vector<Candy*> candyGroupThatPops(const Candy* piece) const;
     bool isExistInCandysGroup(Candy* piece) const;
     void bombCandysGroup();
     void addMiss();
@@ -65,6 +71,9 @@ public:
     void pushCandyGroupToVector(Candy* piece);
     const std::vector<engine::RefPtr<Candy>>& getVectorCandys() const { return vectorCandys; }
     bool holds(const Candy* piece) const;
+    // The piece a tap at `world` reaches first (the one drawn on top whose hit area holds the
+    // point), or null.
+    Candy* pieceAt(engine::Vec2 world) const;
 
     // Empties both lists.
     void release();
@@ -78,6 +87,8 @@ public:
     void tickPlay();
     // Whether taps on pieces are refused just now (after a miss).
     bool tapsLocked() const { return missLockTicks_ > 0; }
+    // Whether a tap on a piece is answered just now: the game is in play and not locked.
+    bool takesTaps() const;
     void updatePass();
     void updateNoEnd();
 

@@ -5,6 +5,10 @@
 
 namespace gamerules {
 
+bool groupPops(unsigned tappedType, std::size_t size) {
+    return !isCandyType(tappedType) || size >= std::size_t(kSmallestGroup);
+}
+
 bool centresTouch(engine::Vec2 a, engine::Vec2 b, float reach) {
     // In double so that a distance written as 92.0 in the level's own units compares exactly.
     double dx = double(a.x) - double(b.x), dy = double(a.y) - double(b.y);
@@ -104,12 +108,16 @@ Unjam unjamAround(const std::vector<PieceAt>& pieces, const Crowded& at) {
     return u;
 }
 
-engine::Vec2 noticePosition(engine::Vec2 wanted, float width, float height) {
+engine::Vec2 insideScreen(engine::Vec2 wanted, float width, float height, float headroom) {
     auto inside = [](float v, float lo, float hi) {
         return lo > hi ? (lo + hi) / 2 : std::clamp(v, lo, hi);
     };
     return {inside(wanted.x, width / 2, engine::kDesignWidth - width / 2),
-            inside(wanted.y, height / 2, engine::kDesignHeight - kNoticeRise - height / 2)};
+            inside(wanted.y, height / 2, engine::kDesignHeight - headroom - height / 2)};
+}
+
+engine::Vec2 noticePosition(engine::Vec2 wanted, float width, float height) {
+    return insideScreen(wanted, width, height, kNoticeRise);
 }
 
 int piecesToDrop(int popped, int inBox, int room) {

@@ -68,6 +68,10 @@ struct PieceAt {
 // breadth-first walk. An index out of range gives an empty group.
 std::vector<std::size_t> findGroup(const std::vector<PieceAt>& pieces, std::size_t tapped);
 
+// Whether a tap on a piece of `tappedType` that gathered `size` pieces pops them: a candy's group
+// needs kSmallestGroup, an item's goes whatever its size.
+bool groupPops(unsigned tappedType, std::size_t size);
+
 // Whether two centres touch for the search; exact at the edge (92.0 touches, 92.5 does not).
 bool centresTouch(engine::Vec2 a, engine::Vec2 b, float reach);
 
@@ -111,8 +115,11 @@ inline constexpr int kMissLockTicks = 30;
 
 // How far a floating notice rises before it fades.
 inline constexpr float kNoticeRise = 50.0f;
-// Where a notice of this size shown at `wanted` goes so that all of it, risen, stays inside the
-// 720 x 1280 design space (centred when it is wider or taller than the space).
+// Where a picture of this size centred at `wanted` goes so that all of it stays inside the
+// 720 x 1280 design space with `headroom` to spare above (centred when it is wider or taller than
+// the space).
+engine::Vec2 insideScreen(engine::Vec2 wanted, float width, float height, float headroom = 0);
+// Where a notice of this size shown at `wanted` goes so that all of it, risen, stays inside.
 engine::Vec2 noticePosition(engine::Vec2 wanted, float width, float height);
 
 // --- a level's result ----------------------------------------------------------------------------

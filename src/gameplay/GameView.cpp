@@ -24,5 +24,7 @@ GameView GameView::of(const LayerGame& layer) {
     if (ours)
         for (const auto& c : manager->getVectorCandys())
             v.pieces.push_back({c->getiType(), c->getPosition().x, c->getPosition().y});
+    v.previewCount = layer.getPreview().count();
+    v.previewPoints = layer.getPreview().points();
     return v;
 }

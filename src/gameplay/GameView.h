@@ -20,6 +20,9 @@ struct GameView {
     uint32_t aim = 0;           // all bits set in endless mode
     std::optional<float> bar;   // the time bar's percentage, level mode only
     std::vector<Piece> pieces;  // in the candy manager's order
+    // What a tap where the player points would pop: pieces and points (0 and 0 for nothing).
+    int previewCount = 0;
+    uint32_t previewPoints = 0;
 
     // The game scene on screen (inside a fade, the one it brings in), or nothing.
     static std::optional<GameView> ofRunningScene();

@@ -102,8 +102,10 @@ void LayerGame::preloadPieces() {
     auto& frames = engine::SpriteFrameCache::getInstance();
     frames.addSpriteFramesWithFile("effects/light2.plist", "effects/light2.png");
     frames.addSpriteFramesWithFile("effects/bomb.plist", "effects/bomb.png");
-    for (const char* file : {"images/game/txt_miss.png", "images/game/txt_addTime.png",
-                             "images/game/img_readygo.png", "images/game/timeEffect.png"})
+    for (const char* file :
+         {"images/game/txt_miss.png", "images/game/txt_addTime.png", "images/game/img_readygo.png",
+          "images/game/timeEffect.png", "images/game/img_glow.png",
+          "images/game/img_preview_tag.png", "images/game/img_key_cursor.png"})
         engine::TextureCache::getInstance().addImage(file);
 }
 
@@ -235,6 +237,7 @@ void LayerGame::update(float dt) {
         default:
             break;
     }
+    refreshPreview();
 }
 
 void LayerGame::updateManagerCandy(float dt) {
@@ -313,6 +316,8 @@ void LayerGame::pauseGame() {
     // The ready-go sign stops where it stands with the rest of the layer and goes on after.
     iStateBeforePause = iGameState;
     setiGameState(kStatePaused);
+    // The layer's tick stops with it, so the preview goes now rather than at the next tick.
+    preview_.clear();
     pauseRecursive();
     if (phyWorld) phyWorld->setPaused(true);
     if (flow().onPaused) flow().onPaused(this);

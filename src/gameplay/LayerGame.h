@@ -8,6 +8,8 @@
 
 #include "engine/core/Math.h"
 #include "gameplay/GameScene.h"
+#include "gameplay/GroupPreview.h"
+#include "gameplay/KeyCursor.h"
 #include "gameplay/TiltFilter.h"
 
 namespace engine {
@@ -20,6 +22,7 @@ class Touch;
 class Event;
 class EventListener;
 struct Acceleration;
+enum class KeyCode;
 }  // namespace engine
 
 struct InfoPass;
@@ -123,6 +126,13 @@ public:
     // The tilt handler; public so the headless runner's samples can be traced through it.
     void onAcceleration(double x, double y);
 
+    // What a tap where the player points would pop (nothing outside play).
+    const GroupPreview& getPreview() const { return preview_; }
+    const KeyCursor& getKeyCursor() const { return cursor_; }
+    // Play from the keyboard: the arrows move the key cursor, Space or Enter taps its piece, 1, 2
+    // and 3 tap the skills. Answers whether the key was one of play's (in play only).
+    bool onKey(engine::KeyCode key);
+
 protected:
     void preloadPieces();
     void initView();
@@ -149,6 +159,8 @@ protected:
     void decideResult();
     void registerListeners();
     void removeListeners();
+    // Once a tick: the preview follows the pointer and the pieces.
+    void refreshPreview();
 
     const InfoPass* infoPass = nullptr;
     engine::Vec2 posTouch;
@@ -184,5 +196,11 @@ protected:
     bool bSkillGift = false;
     engine::RefPtr<engine::EventListener> touchRecorder_;
     engine::RefPtr<engine::EventListener> contactListener_;
+    engine::RefPtr<engine::EventListener> mouseListener_;
     TiltFilter tilt_;
+    PointerRest pointer_;
+    GroupPreview preview_;
+    KeyCursor cursor_;
+    // The keys were used last, not the mouse or a finger: the preview follows the key cursor.
+    bool keysLead_ = false;
 };

@@ -35,9 +35,10 @@ void install() {
     if (listening) return;
     listening = true;
     engine::EventDispatcher* dispatcher = engine::Director::getInstance().getEventDispatcher();
+    // The back key and P pause the same way.
     auto* back = engine::EventListenerKeyboard::create();
     back->onKeyReleased = [](engine::KeyCode key, engine::Event*) {
-        if (key == engine::KeyCode::Back) pauseRunningGame();
+        if (key == engine::KeyCode::Back || key == engine::KeyCode::P) pauseRunningGame();
     };
     dispatcher->addEventListenerWithFixedPriority(back, kListenerPriority);
     // A player who comes back finds the game paused, not running.

@@ -9,6 +9,8 @@
 #include "engine/scene/Sprite.h"
 #include "frame/DLog.h"
 #include "frame/ImageButton.h"
+#include "frame/KeyFocus.h"
+#include "frame/NearestInDirection.h"
 #include "frame/SceneManager.h"
 #include "screens/LevelLayer.h"
 #include "screens/LevelSelectPage.h"
@@ -100,10 +102,16 @@ void LevelScene::initKeyboard() {
                 onGameBack(nullptr, nullptr, event);
                 break;
             case KeyCode::Left:
+            case KeyCode::Right:
+                // A shown focus moves along its row; at the row's end the page turns. Either way
+                // the key is this screen's.
+                event->stopPropagation();
+                if (KeyFocus::getInstance()->move(*arrowDirection(key))) break;
+                levelLayer->turnTo(page + (key == KeyCode::Left ? -1 : 1));
+                break;
             case KeyCode::PageUp:
                 levelLayer->turnTo(page - 1);
                 break;
-            case KeyCode::Right:
             case KeyCode::PageDown:
                 levelLayer->turnTo(page + 1);
                 break;

@@ -1,4 +1,4 @@
-// GlobalFunc, the frame-animation builders and DLog's labelled lines.
+// GlobalFunc, the frame-animation builders, DLog's labelled lines and where an arrow key leads.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -15,7 +15,36 @@
 #include "frame/DLog.h"
 #include "frame/FrameAnim.h"
 #include "frame/GlobalFunc.h"
+#include "frame/NearestInDirection.h"
 #include "support/FrameTest.h"
+
+TEST(NearestInDirection, TheNearestWithinFortyFiveDegreesOrNone) {
+    using engine::Vec2;
+    const Vec2 right{1, 0};
+    struct Case {
+        const char* what;
+        std::vector<Vec2> points;  // the first is where the arrow starts
+        Vec2 direction;
+        std::optional<std::size_t> expected;
+    };
+    const Case cases[] = {
+        {"straight ahead", {{0, 0}, {100, 0}}, right, 1},
+        {"the nearer of two", {{0, 0}, {200, 0}, {90, 10}}, right, 2},
+        {"on the cone's edge", {{0, 0}, {100, 100}}, right, 1},
+        {"just outside it", {{0, 0}, {100, 101}}, right, std::nullopt},
+        {"behind", {{0, 0}, {-50, 0}}, right, std::nullopt},
+        {"a tie goes to the earlier", {{0, 0}, {100, 30}, {100, -30}}, right, 1},
+        {"the same place is no step", {{5, 5}, {5, 5}, {300, 5}}, right, 2},
+        {"up is y growing", {{0, 0}, {0, -80}, {10, 80}}, Vec2(0, 1), 2},
+        {"alone", {{0, 0}}, right, std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(nearestInDirection(c.points, 0, c.direction), c.expected) << c.what;
+    EXPECT_EQ(nearestInDirection({{0, 0}}, 3, right), std::nullopt) << "a start out of range";
+    EXPECT_EQ(arrowDirection(engine::KeyCode::Left), Vec2(-1, 0));
+    EXPECT_EQ(arrowDirection(engine::KeyCode::Down), Vec2(0, -1));
+    EXPECT_EQ(arrowDirection(engine::KeyCode::Enter), std::nullopt);
+}
 
 TEST(GlobalFunc, Int2String) {
     const std::pair<int, const char*> cases[] = {

@@ -24,9 +24,10 @@ TEST(InputScript, EveryEventForm) {
         "30 background\n"
         "40 foreground\n"
         "50 tilt 0.1 -0.98 +0\n"
-        "60 dump out/d 1.json\n");
+        "60 dump out/d 1.json\n"
+        "70 hover 407 284.5\n");
     ASSERT_TRUE(r.ok()) << r.error;
-    ASSERT_EQ(r.events.size(), 8u);
+    ASSERT_EQ(r.events.size(), 9u);
     EXPECT_EQ(r.events[0].kind, Kind::Down);
     EXPECT_EQ(r.events[0].frame, 10);
     EXPECT_EQ(r.events[0].point, engine::Vec2(360, 640));
@@ -40,6 +41,8 @@ TEST(InputScript, EveryEventForm) {
     EXPECT_DOUBLE_EQ(r.events[6].tilt[1], -0.98);
     EXPECT_EQ(r.events[7].kind, Kind::Dump);
     EXPECT_EQ(r.events[7].path, "out/d 1.json");
+    EXPECT_EQ(r.events[8].kind, Kind::Hover);
+    EXPECT_EQ(r.events[8].point, engine::Vec2(407, 284.5f));
 }
 
 TEST(InputScript, KeysByTheirNamesAndWheelSteps) {
@@ -59,6 +62,9 @@ TEST(InputScript, KeysByTheirNamesAndWheelSteps) {
         {"1 key Space", Kind::Key, KeyCode::Space, 0},
         {"1 key Escape", Kind::Key, KeyCode::Back, 0},
         {"1 key Up", Kind::Key, KeyCode::Up, 0},
+        {"1 key 1", Kind::Key, KeyCode::Num1, 0},
+        {"1 key 3", Kind::Key, KeyCode::Num3, 0},
+        {"1 key p", Kind::Key, KeyCode::P, 0},
         {"1 wheel -1", Kind::Wheel, KeyCode::None, -1},
         {"1 wheel 2.5", Kind::Wheel, KeyCode::None, 2.5f},
     };
@@ -117,7 +123,11 @@ TEST(InputScript, MalformedLinesNamed) {
         {"1 back now\n", 1},
         {"1 key\n", 1},
         {"1 key F13\n", 1},
+        {"1 key 4\n", 1},
         {"1 key Left Right\n", 1},
+        {"1 hover 3\n", 1},
+        {"1 hover 1 2 3\n", 1},
+        {"1 hover 9999999 2\n", 1},
         {"1 wheel\n", 1},
         {"1 wheel up\n", 1},
         {"1 wheel 1 2\n", 1},

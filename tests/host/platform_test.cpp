@@ -75,6 +75,8 @@ protected:
             if (k == engine::KeyCode::Left) heard.push_back("left");
             if (k == engine::KeyCode::PageDown) heard.push_back("page down");
             if (k == engine::KeyCode::Enter) heard.push_back("enter");
+            if (k == engine::KeyCode::Num2) heard.push_back("2");
+            if (k == engine::KeyCode::P) heard.push_back("p");
         };
         director().getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, scene);
         auto* wheel = engine::EventListenerMouse::create();
@@ -82,6 +84,12 @@ protected:
             heard.push_back("wheel " + std::to_string(int(m->getScrollX())) + "," +
                             std::to_string(int(m->getScrollY())));
         };
+        wheel->onMouseMove = [this](engine::EventMouse* m) {
+            Vec2 p = m->getLocation();
+            heard.push_back("hover " + std::to_string(int(std::lround(p.x))) + "," +
+                            std::to_string(int(std::lround(p.y))));
+        };
+        wheel->onMouseLeave = [this](engine::EventMouse*) { heard.push_back("left the window"); };
         director().getEventDispatcher()->addEventListenerWithSceneGraphPriority(wheel, scene);
     }
     static std::string describe(engine::Touch* t) {
@@ -164,7 +172,7 @@ TEST_F(InputTest, ShowAllFitOnPhoneScreens) {
     }
 }
 
-TEST_F(InputTest, MouseBecomesOneTouchInDesignUnits) {
+TEST_F(InputTest, MouseIsOneTouchWhileItsButtonIsHeldAndARestingPointerOtherwise) {
     feed(mouseButton(SDL_MOUSEBUTTONDOWN, 500, 500));
     tick();
     feed(mouseMotion(550, 400));
@@ -172,11 +180,18 @@ TEST_F(InputTest, MouseBecomesOneTouchInDesignUnits) {
     tick();
     feed(mouseButton(SDL_MOUSEBUTTONUP, 218, 0));
     tick();
-    EXPECT_EQ(heard,
-              (std::vector<std::string>{"began 0 360,640", "moved 0 488,896", "ended 0 -1,1280"}));
-    feed(mouseMotion(10, 10));  // no button held: nothing
+    // Where the button came up, the pointer rests.
+    EXPECT_EQ(heard, (std::vector<std::string>{"began 0 360,640", "moved 0 488,896",
+                                               "ended 0 -1,1280", "hover -1,1280"}));
+    heard.clear();
+    feed(mouseMotion(10, 10));
+    feed(mouseMotion(500, 500));  // no button held: a hover, the latest of the tick
     tick();
-    EXPECT_EQ(heard.size(), 3u);
+    feed(window_(SDL_WINDOWEVENT_LEAVE));
+    feed(mouseMotion(520, 520, SDL_TOUCH_MOUSEID));  // SDL's copy of a finger: no hover
+    tick();
+    EXPECT_EQ(heard, (std::vector<std::string>{"hover 360,640", "left the window"}));
+    EXPECT_EQ(input.touchesDown(), 0u);
 }
 
 TEST_F(InputTest, FingersAreTouchesAndTheMouseMadeFromThemIsDropped) {
@@ -221,6 +236,8 @@ TEST_F(InputTest, MenuKeysAndTheWheel) {
     feed(key(SDL_KEYUP, SDLK_LEFT));
     feed(key(SDL_KEYDOWN, SDLK_PAGEDOWN));
     feed(key(SDL_KEYDOWN, SDLK_KP_ENTER));
+    feed(key(SDL_KEYDOWN, SDLK_KP_2));
+    feed(key(SDL_KEYDOWN, SDLK_p));
     feed(key(SDL_KEYDOWN, SDLK_a));
     SDL_Event w{};
     w.type = SDL_MOUSEWHEEL;
@@ -232,8 +249,8 @@ TEST_F(InputTest, MenuKeysAndTheWheel) {
     w.wheel.which = SDL_TOUCH_MOUSEID;
     feed(w);
     tick();
-    EXPECT_EQ(heard,
-              (std::vector<std::string>{"left", "page down", "enter", "wheel 0,-2", "wheel 0,-1"}));
+    EXPECT_EQ(heard, (std::vector<std::string>{"left", "page down", "enter", "2", "p", "wheel 0,-2",
+                                               "wheel 0,-1"}));
 }
 
 TEST_F(InputTest, LifecycleFromWindowEvents) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "app/GameApp.h"
@@ -230,6 +231,39 @@ TEST(SimRunner, StatsNameTheWorstTickAndWhatBuiltAScreen) {
     EXPECT_TRUE(has(stats, "worst tick: frame ")) << stats;
     EXPECT_TRUE(has(stats, "ticks over 4 ms: ")) << stats;
     EXPECT_TRUE(has(stats, "built scene:1")) << stats;
+}
+
+TEST(SimRunner, HoverShowsInThePreviewAndChangesNothingElse) {
+    // The mouse sweeps over the box while the greedy bot plays: the game must be the same game.
+    std::string dir = testenv::makeTempDir("sim-hover");
+    std::string sweep;
+    std::vector<std::string> looks;
+    for (int f = 130, i = 0; f < 900; f += 7, ++i) {
+        sweep += std::to_string(f) + " hover " + std::to_string(60 + (i * 97) % 600) + " " +
+                 std::to_string(200 + (i * 53) % 500) + "\n";
+        if (i % 4 != 0) continue;
+        looks.push_back(dir + "/at" + std::to_string(f) + ".json");
+        sweep += std::to_string(f) + " dump " + looks.back() + "\n";
+    }
+    std::string dumps[2];
+    for (int withHover = 0; withHover < 2; ++withHover) {
+        SimOptions o = options(900, 3);
+        o.start = SimOptions::Start::Level;
+        o.autoplay = "greedy";
+        if (withHover) o.inputFile = writeInput(sweep);
+        SimRunner run(o, testenv::assetRoot());
+        ASSERT_TRUE(run.start()) << run.error();
+        run.runFrames(900);
+        std::string json = run.dumpJson();
+        EXPECT_TRUE(has(json, "\"preview\": {")) << json;
+        json = json.substr(0, json.find("\"log\""));
+        dumps[withHover] = std::regex_replace(json, std::regex("\"preview\": \\{[^}]*\\}"), "");
+    }
+    EXPECT_EQ(dumps[0], dumps[1]);
+    EXPECT_TRUE(has(dumps[0], "\"score\": ")) << dumps[0];
+    int lit = 0;
+    for (const std::string& path : looks) lit += !has(readFile(path), "\"count\": 0");
+    EXPECT_GT(lit, 0) << "the sweep passed over no group at all";
 }
 
 }  // namespace

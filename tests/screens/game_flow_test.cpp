@@ -7,6 +7,7 @@
 #include "data/SavedKeys.h"
 #include "engine/scene/LabelAtlas.h"
 #include "frame/ImageButton.h"
+#include "frame/KeyFocus.h"
 #include "gameplay/Candy.h"
 #include "gameplay/CandyManager.h"
 #include "screens/BoardLost.h"
@@ -286,6 +287,54 @@ TEST_F(GameFlowTest, BackKeyInPlayPausesAndOnTheBoardContinues) {
         backKey();
         EXPECT_TRUE(overlays().empty());
         EXPECT_EQ(game->getGameState(), unsigned(LayerGame::kStatePlaying));
+        TearDown();
+    }
+}
+
+// P pauses as the back key does; on the board the keys light its first button, move the light
+// and press what it is on, as a tap would.
+TEST_F(GameFlowTest, PPausesAndTheBoardsButtonsAnswerTheKeys) {
+    using engine::KeyCode;
+    struct Case {
+        std::vector<KeyCode> moves;
+        Vec2 lit;
+        bool restarts;  // else the game goes on
+    };
+    const Case cases[] = {
+        {{}, kPauseContinue, false},
+        {{KeyCode::Down, KeyCode::Down, KeyCode::Up}, kPauseRestart, true},
+    };
+    auto key = [](KeyCode k) {
+        director().queueKey(k);
+        tick();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.moves.size());
+        SetUp();
+        LayerGame* game = startGame(LayerGame::kModeLevel, 0);
+        ASSERT_NE(game, nullptr);
+        key(KeyCode::P);
+        EXPECT_EQ(overlays(), std::vector<unsigned>{en_PauseBoard});
+        EXPECT_EQ(game->getGameState(), unsigned(LayerGame::kStatePaused));
+        key(KeyCode::Enter);
+        KeyFocus* focus = KeyFocus::getInstance();
+        ASSERT_TRUE(focus->isShown());
+        EXPECT_EQ(game->getGameState(), unsigned(LayerGame::kStatePaused)) << "only lit";
+        for (KeyCode k : c.moves) key(k);
+        engine::Rect box = KeyFocus::worldBox(focus->focused());
+        EXPECT_NEAR(box.midX(), c.lit.x, 2);
+        EXPECT_NEAR(box.midY(), c.lit.y, 2);
+        key(KeyCode::Enter);
+        if (c.restarts) settle();
+        EXPECT_TRUE(overlays().empty());
+        if (!c.restarts) {
+            EXPECT_EQ(game->getGameState(), unsigned(LayerGame::kStatePlaying));
+        } else {
+            LayerGame* again = gameIn(director().getRunningScene());
+            ASSERT_NE(again, nullptr);
+            EXPECT_EQ(again->getiPassIndex(), 0u) << "the same level";
+            EXPECT_NE(again->getGameState(), unsigned(LayerGame::kStatePaused));
+        }
         TearDown();
     }
 }

@@ -7,6 +7,7 @@
 #include "engine/scene/Sprite.h"
 #include "frame/BasicLayer.h"
 #include "frame/ImageButton.h"
+#include "frame/KeyFocus.h"
 #include "screens/LayerStart.h"
 #include "screens/ScreenHarness.h"
 
@@ -184,6 +185,49 @@ TEST_F(StartScreenTest, CloseButtonAsksTheHostAndTheScreenStays) {
     EXPECT_EQ(effectCount(3), 1);
     tick(5);
     EXPECT_EQ(director().getRunningScene(), start->getParent());
+}
+
+// The keys on the start screen: the first key lights the first button built (the level-mode button)
+// and presses nothing; Enter then does what a tap on it does. The arrows move the light.
+TEST_F(StartScreenTest, TheKeysLightAButtonAndEnterPressesItAsATapWould) {
+    struct Case {
+        std::vector<engine::KeyCode> moves;
+        Vec2 lit;
+        unsigned scene;
+        uint32_t mode;
+    };
+    using engine::KeyCode;
+    const Case cases[] = {
+        {{}, kEnterButton, en_LevelScene, 1},
+        {{KeyCode::Down}, {360, 320}, en_GameScene, 2},
+        {{KeyCode::Down, KeyCode::Up}, kEnterButton, en_LevelScene, 1},
+    };
+    KeyFocus* focus = KeyFocus::getInstance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.moves.size());
+        SetUp();
+        loadSwitches();
+        GameManager::getInstance()->setiGameMode(0);
+        ASSERT_NE(openStart(), nullptr);
+        EXPECT_FALSE(focus->isShown());
+        director().queueKey(KeyCode::Enter);
+        tick();
+        ASSERT_TRUE(focus->isShown());
+        EXPECT_EQ(runningType(), unsigned(en_StartScene)) << "the first key only lights";
+        for (KeyCode k : c.moves) {
+            director().queueKey(k);
+            tick();
+        }
+        engine::Rect box = KeyFocus::worldBox(focus->focused());
+        EXPECT_NEAR(box.midX(), c.lit.x, 1);
+        EXPECT_NEAR(box.midY(), c.lit.y, 1);
+        director().queueKey(KeyCode::Enter);
+        settle();
+        EXPECT_EQ(runningType(), c.scene);
+        EXPECT_EQ(GameManager::getInstance()->getiGameMode(), c.mode);
+        EXPECT_FALSE(focus->isShown()) << "the button went with its screen";
+        TearDown();
+    }
 }
 
 }  // namespace

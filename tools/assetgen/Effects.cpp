@@ -261,7 +261,95 @@ std::string snowPlist() {
 
 }  // namespace
 
+// The light over each piece of the group a tap would pop, added onto the piece: a faint wash
+// over it, a bright rim at its edge and a soft halo just beyond.
+void groupGlow(Image& img) {
+    cairo_t* cr = img.cr();
+    const double c = img.width() / 2.0;
+    cairo_pattern_t* p = cairo_pattern_create_radial(c, c, 0, c, c, c);
+    cairo_pattern_add_color_stop_rgba(p, 0.0, 1, 0.97, 0.85, 0.0);
+    cairo_pattern_add_color_stop_rgba(p, 0.45, 1, 0.97, 0.85, 0.07);
+    cairo_pattern_add_color_stop_rgba(p, 0.64, 1, 0.98, 0.9, 0.6);
+    cairo_pattern_add_color_stop_rgba(p, 0.76, 1, 0.85, 0.5, 0.3);
+    cairo_pattern_add_color_stop_rgba(p, 1.0, 1, 0.75, 0.3, 0);
+    cairo_set_source(cr, p);
+    circlePath(cr, c, c, c);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+}
+
+// The light round the button the keys are on: a golden rim that holds on a pale board as well as
+// on a bright screen, stretched by the game over the button's box.
+void focusLight(Image& img) {
+    cairo_t* cr = img.cr();
+    const double c = img.width() / 2.0;
+    cairo_pattern_t* p = cairo_pattern_create_radial(c, c, 0, c, c, c);
+    cairo_pattern_add_color_stop_rgba(p, 0.0, 1, 0.8, 0.3, 0);
+    cairo_pattern_add_color_stop_rgba(p, 0.54, 1, 0.8, 0.3, 0);
+    cairo_pattern_add_color_stop_rgba(p, 0.64, 1, 0.84, 0.3, 0.95);
+    cairo_pattern_add_color_stop_rgba(p, 0.74, 1, 0.62, 0.18, 0.55);
+    cairo_pattern_add_color_stop_rgba(p, 1.0, 1, 0.55, 0.15, 0);
+    cairo_set_source(cr, p);
+    circlePath(cr, c, c, c);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+}
+
+// The key cursor: a candy-striped ring around the piece it stands on, with a notch at each of the
+// four directions the arrows move it.
+void keyCursor(Image& img) {
+    cairo_t* cr = img.cr();
+    const double c = img.width() / 2.0, r = c * 0.82;
+    softShadow(
+        cr, img.width(), img.height(),
+        [&](cairo_t* k) {
+            circlePath(k, c, c, r + 5);
+            circlePath(k, c, c, r - 5);
+            cairo_set_fill_rule(k, CAIRO_FILL_RULE_EVEN_ODD);
+        },
+        0, 2, 3, 0.5);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    circlePath(cr, c, c, r);
+    cairo_set_line_width(cr, 10);
+    setColor(cr, hex(0xff4f8b));
+    cairo_stroke(cr);
+    // white stripes across the ring, like a candy cane bent round
+    cairo_set_line_width(cr, 10);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.95);
+    const int stripes = 16;
+    for (int i = 0; i < stripes; ++i) {
+        const double a = i * 2 * M_PI / stripes;
+        cairo_arc(cr, c, c, r, a, a + M_PI / stripes * 0.8);
+        cairo_stroke(cr);
+    }
+    circlePath(cr, c, c, r + 5);
+    circlePath(cr, c, c, r - 5);
+    cairo_set_line_width(cr, 1.5);
+    setColor(cr, hex(0xa0134a));
+    cairo_stroke(cr);
+    for (int i = 0; i < 4; ++i) {
+        const double a = i * M_PI / 2;
+        const double x = c + (r + 9) * std::cos(a), y = c + (r + 9) * std::sin(a);
+        cairo_save(cr);
+        cairo_translate(cr, x, y);
+        cairo_rotate(cr, a);
+        cairo_move_to(cr, 5, 0);
+        cairo_line_to(cr, -4, -6);
+        cairo_line_to(cr, -4, 6);
+        cairo_close_path(cr);
+        setColor(cr, hex(0xffffff));
+        cairo_fill_preserve(cr);
+        cairo_set_line_width(cr, 1.5);
+        setColor(cr, hex(0xa0134a));
+        cairo_stroke(cr);
+        cairo_restore(cr);
+    }
+}
+
 void addEffectPictures(std::vector<Picture>& out) {
+    out.push_back({"images/game/img_glow.png", 132, 132, groupGlow});
+    out.push_back({"images/game/img_key_cursor.png", 128, 128, keyCursor});
+    out.push_back({"images/game/img_focus.png", 132, 132, focusLight});
     out.push_back({"images/game/timeEffect.png", 288, 512, timeVeil});
     out.push_back({"images/game/snow.png", 32, 32, snowTexture});
 }

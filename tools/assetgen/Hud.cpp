@@ -255,6 +255,8 @@ void addHud(std::vector<Picture>& out) {
     out.push_back({g + "frame_up.png", 720, 160, topFrame});
     out.push_back({g + "img_pass_frame.png", 220, 62, plate});
     out.push_back({g + "img_aim_frame.png", 196, 58, plate});
+    // The tag a previewed pop's points sit on, beside the pointer: the same plate, small.
+    out.push_back({g + "img_preview_tag.png", 120, 56, plate});
     out.push_back({g + "img_pass.png", 108, 104,
                    [](Image& i) { badge(i, word("hud.level"), hex(0xff9a20), nullptr); }});
     out.push_back({g + "img_score.png", 108, 104, [](Image& i) {

@@ -1,5 +1,5 @@
 // Event: the dispatcher, and the listeners and events it carries (touch, custom, accelerometer,
-// keys, the mouse wheel; other folders add their own kinds, such as physics contacts).
+// keys, the mouse's rest and wheel; other folders add their own kinds, such as physics contacts).
 //
 // Order: fixed priorities below zero, then the scene-graph listeners (the node drawn on top
 // first; listeners of one node in the order they were added), then fixed priorities of zero and

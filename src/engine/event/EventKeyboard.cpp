@@ -13,7 +13,8 @@ constexpr KeyName kKeyNames[] = {
     {"Escape", KeyCode::Back},  {"AC Back", KeyCode::Back},  {"Menu", KeyCode::Menu},
     {"Left", KeyCode::Left},    {"Right", KeyCode::Right},   {"Up", KeyCode::Up},
     {"Down", KeyCode::Down},    {"PageUp", KeyCode::PageUp}, {"PageDown", KeyCode::PageDown},
-    {"Return", KeyCode::Enter}, {"Space", KeyCode::Space},
+    {"Return", KeyCode::Enter}, {"Space", KeyCode::Space},   {"1", KeyCode::Num1},
+    {"2", KeyCode::Num2},       {"3", KeyCode::Num3},        {"P", KeyCode::P},
 };
 
 bool sameIgnoringCase(std::string_view a, std::string_view b) {

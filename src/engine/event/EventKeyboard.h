@@ -1,5 +1,5 @@
 // Keys. The back key is Android's back button (Escape on the desktop); the others are what a
-// desktop keyboard adds for moving through menus.
+// desktop keyboard adds for moving through menus and for playing without a mouse.
 #pragma once
 
 #include <functional>
@@ -10,7 +10,23 @@
 
 namespace engine {
 
-enum class KeyCode { None, Back, Menu, Left, Right, Up, Down, PageUp, PageDown, Enter, Space };
+enum class KeyCode {
+    None,
+    Back,
+    Menu,
+    Left,
+    Right,
+    Up,
+    Down,
+    PageUp,
+    PageDown,
+    Enter,
+    Space,
+    Num1,  // the digit keys of the top row (or the keypad)
+    Num2,
+    Num3,
+    P,
+};
 
 // The key a name stands for, as SDL names keys ("Left", "PageUp", "Return", "Escape" for the back
 // key...), in any case; KeyCode::None for a name that is none of the game's keys.

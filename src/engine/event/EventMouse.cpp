@@ -7,9 +7,13 @@ EventListenerMouse* EventListenerMouse::create() {
 }
 
 void EventListenerMouse::onEvent(Event* event) {
-    // A copy: the handler may remove this listener.
-    auto handler = onMouseScroll;
-    if (handler) handler(static_cast<EventMouse*>(event));
+    auto* mouse = static_cast<EventMouse*>(event);
+    using Type = EventMouse::MouseEventType;
+    // Copies: the handler may remove this listener.
+    auto handler = mouse->getMouseEventType() == Type::Move    ? onMouseMove
+                   : mouse->getMouseEventType() == Type::Leave ? onMouseLeave
+                                                               : onMouseScroll;
+    if (handler) handler(mouse);
 }
 
 }  // namespace engine

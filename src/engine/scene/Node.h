@@ -110,6 +110,9 @@ public:
 
     void setLocalZOrder(int z);
     int getLocalZOrder() const { return localZ_; }
+    // When the node last joined a parent (or changed its z), on one count shared by every node:
+    // the order a screen was built in.
+    uint64_t getArrivalOrder() const { return arrival_; }
 
     virtual void removeChild(Node* child, bool cleanup = true);
     void removeChildByTag(int tag, bool cleanup = true);

@@ -63,6 +63,7 @@ constexpr Verb kVerbs[] = {
     {"down", Kind::Down, 2},
     {"move", Kind::Move, 2},
     {"up", Kind::Up, 2},
+    {"hover", Kind::Hover, 2},
     {"back", Kind::Back, 0},
     {"key", Kind::Key, -1},
     {"wheel", Kind::Wheel, 1},

@@ -1,6 +1,7 @@
 // Headless runner: the input file. One event a line:
 //
 //   FRAME down X Y | FRAME move X Y | FRAME up X Y     one touch, design units
+//   FRAME hover X Y                                      the mouse moved with no button held
 //   FRAME back | FRAME background | FRAME foreground
 //   FRAME key NAME                                       a key by its SDL name (Left, PageUp...)
 //   FRAME wheel DY                                       the mouse wheel, DY > 0 away from you

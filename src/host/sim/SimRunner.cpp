@@ -325,6 +325,13 @@ std::string SimRunner::dumpJson() const {
                 .value(p.y)
                 .endObject();
         w.endArray();
+        w.key("preview")
+            .beginObject()
+            .key("count")
+            .value(game->previewCount)
+            .key("points")
+            .value(game->previewPoints)
+            .endObject();
         w.endObject();
     }
 

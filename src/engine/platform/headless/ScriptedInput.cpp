@@ -71,6 +71,9 @@ void ScriptedInput::applyFrame(int64_t frame, Application* app, std::vector<std:
             case K::Up:
                 deliverTouch(e);
                 break;
+            case K::Hover:
+                if (!background_) d.queueMouseMove(e.point);
+                break;
             case K::Back:
                 if (!background_) d.queueKeyBack();
                 break;

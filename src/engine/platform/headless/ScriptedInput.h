@@ -1,7 +1,7 @@
 // Headless platform: what a scripted run feeds the director. Events are applied at the start of
 // their frame, as a host delivers what happened since the last tick: one touch (id 0), at most one
-// move per tick (the latest), keys, the mouse wheel, accelerometer samples, and the app going to
-// the background or coming back.
+// move per tick (the latest), the mouse resting with no button held, keys, the mouse wheel,
+// accelerometer samples, and the app going to the background or coming back.
 #pragma once
 
 #include <cstdint>
@@ -14,11 +14,11 @@
 namespace engine {
 
 struct ScriptedEvent {
-    enum class Kind { Down, Move, Up, Back, Key, Wheel, Background, Foreground, Tilt, Dump };
+    enum class Kind { Down, Move, Up, Hover, Back, Key, Wheel, Background, Foreground, Tilt, Dump };
 
     int64_t frame = 0;
     Kind kind = Kind::Down;
-    Vec2 point;                   // Down, Move, Up: design units
+    Vec2 point;                   // Down, Move, Up, Hover: design units
     double tilt[3] = {0, 0, 0};   // Tilt: g
     KeyCode key = KeyCode::None;  // Key
     float wheel = 0;              // Wheel: steps, above zero away from the player

@@ -9,8 +9,8 @@
 namespace engine {
 namespace {
 
-// The keys that move through menus. They act when pressed (held, they do not repeat); the back
-// key acts when it is let go, as a phone's back button does.
+// The keys that move through menus and play. They act when pressed (held, they do not repeat); the
+// back key acts when it is let go, as a phone's back button does.
 struct MenuKey {
     SDL_Keycode sym;
     KeyCode key;
@@ -20,7 +20,10 @@ constexpr MenuKey kMenuKeys[] = {
     {SDLK_UP, KeyCode::Up},         {SDLK_DOWN, KeyCode::Down},
     {SDLK_PAGEUP, KeyCode::PageUp}, {SDLK_PAGEDOWN, KeyCode::PageDown},
     {SDLK_RETURN, KeyCode::Enter},  {SDLK_KP_ENTER, KeyCode::Enter},
-    {SDLK_SPACE, KeyCode::Space},
+    {SDLK_SPACE, KeyCode::Space},   {SDLK_1, KeyCode::Num1},
+    {SDLK_KP_1, KeyCode::Num1},     {SDLK_2, KeyCode::Num2},
+    {SDLK_KP_2, KeyCode::Num2},     {SDLK_3, KeyCode::Num3},
+    {SDLK_KP_3, KeyCode::Num3},     {SDLK_p, KeyCode::P},
 };
 
 KeyCode menuKey(SDL_Keycode sym) {
@@ -94,6 +97,9 @@ SdlInput::Action SdlInput::handle(const SDL_Event& e, const ShowAllFit& fit, Siz
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                     focused_ = true;
                     break;
+                case SDL_WINDOWEVENT_LEAVE:
+                    d.queueMouseLeave();
+                    return Action::None;
                 default:
                     return Action::None;
             }
@@ -134,9 +140,12 @@ SdlInput::Action SdlInput::handle(const SDL_Event& e, const ShowAllFit& fit, Siz
             d.queueTouchBegan(kMouseTouchId, mouseLast_);
             return Action::None;
         case SDL_MOUSEMOTION:
-            if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) return Action::None;
+            if (e.motion.which == SDL_TOUCH_MOUSEID || inBackground()) return Action::None;
             mouseLast_ = design(float(e.motion.x), float(e.motion.y));
-            d.queueTouchMoved(kMouseTouchId, mouseLast_);
+            if (mouseDown_)
+                d.queueTouchMoved(kMouseTouchId, mouseLast_);
+            else
+                d.queueMouseMove(mouseLast_);
             return Action::None;
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT ||
@@ -145,6 +154,8 @@ SdlInput::Action SdlInput::handle(const SDL_Event& e, const ShowAllFit& fit, Siz
             mouseDown_ = false;
             mouseLast_ = design(float(e.button.x), float(e.button.y));
             d.queueTouchEnded(kMouseTouchId, mouseLast_);
+            // The pointer stays where the button came up, resting again.
+            d.queueMouseMove(mouseLast_);
             return Action::None;
 
         case SDL_FINGERDOWN:

@@ -1,9 +1,10 @@
 // Platform (SDL): turns window events into what the game understands. The mouse and the fingers
 // of a touch screen become touches in design units (through the show-all fit), handed to the
-// director's input queue, which lets through at most one move per touch per tick. Mouse events
-// that SDL makes up from fingers are dropped, so one finger is one touch. Esc (and a phone's back
-// button) is the back key; the arrows, Page Up/Down, Return and Space are keys too, and the wheel
-// comes as wheel steps. The rest is answered for the host to act on.
+// director's input queue, which lets through at most one move per touch per tick; the mouse with
+// no button held is a resting pointer (a hover), not a touch. Mouse events that SDL makes up from
+// fingers are dropped, so one finger is one touch. Esc (and a phone's back button) is the back key;
+// the arrows, Page Up/Down, Return and Space are keys too, and the wheel comes as wheel steps. The
+// rest is answered for the host to act on.
 #pragma once
 
 #include <cstdint>
