@@ -5,6 +5,7 @@
 #include "data/GameManager.h"
 #include "data/Language.h"
 #include "engine/Director.h"
+#include "engine/app/Runtime.h"
 #include "engine/core/Log.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/store/KeyValueStore.h"
@@ -26,29 +27,39 @@
 #include "screens/ScreenPictures.h"
 
 namespace {
-GameApp* g_instance = nullptr;
-int g_flushHook = 0;
+
+// The application the host runs, and the tick-end hook that flushes its saves.
+struct AppSlot {
+    GameApp* app = nullptr;
+    int flushHook = 0;
+};
+
+AppSlot& slot() {
+    static AppSlot* const s = engine::Runtime::get().keep(new AppSlot());
+    return *s;
+}
+
 }  // namespace
 
 GameApp::GameApp() {
-    g_instance = this;
+    slot().app = this;
 }
 
 GameApp::~GameApp() {
-    if (g_instance == this) g_instance = nullptr;
-    if (g_flushHook) engine::Director::getInstance().removeTickEndHook(g_flushHook);
-    g_flushHook = 0;
+    if (slot().app == this) slot().app = nullptr;
+    if (slot().flushHook) engine::Director::getInstance().removeTickEndHook(slot().flushHook);
+    slot().flushHook = 0;
 }
 
 GameApp* GameApp::getInstance() {
-    return g_instance;
+    return slot().app;
 }
 
 GameApp* GameApp::initHook() {
     engine::logLine("main: native init");
-    // Lives until the process ends, as the host's application object does (g_instance holds it).
-    if (!g_instance) new GameApp();
-    return g_instance;
+    // Lives until the process ends, as the host's application object does.
+    if (!slot().app) engine::Runtime::get().keep(new GameApp());
+    return slot().app;
 }
 
 void GameApp::registerScreens() {
@@ -78,8 +89,8 @@ void GameApp::prepare() {
     director.setAnimationInterval(1.0 / 60);
 
     // Flushes asked for during a tick are made durable once, at its end.
-    if (!g_flushHook)
-        g_flushHook =
+    if (!slot().flushHook)
+        slot().flushHook =
             director.addTickEndHook([] { engine::KeyValueStore::getInstance().flushPending(); });
 
     // The store opens (and makes its file) now, so a damaged file is dealt with before any screen.

@@ -3,6 +3,7 @@
 #include "data/DataManager.h"
 #include "data/SavedKeys.h"
 #include "engine/Director.h"
+#include "engine/app/Runtime.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/store/KeyValueStore.h"
@@ -20,10 +21,10 @@ const std::string* pathFor(int id) {
 }  // namespace
 
 AudioManager* AudioManager::getInstance() {
-    static AudioManager* instance = [] {
+    static AudioManager* const instance = [] {
         AudioManager* m = engine::create<AudioManager>();
-        m->retain();
-        return m;
+        m->retain();  // the runtime's reference
+        return engine::Runtime::get().keep(m);
     }();
     return instance;
 }

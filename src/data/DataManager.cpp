@@ -4,6 +4,7 @@
 
 #include "data/SaxXml.h"
 #include "data/XmlInt.h"
+#include "engine/app/Runtime.h"
 #include "frame/DLog.h"
 
 namespace {
@@ -80,10 +81,10 @@ const char kRecordElement[] = "Data";
 }  // namespace
 
 DataManager* DataManager::getInstance() {
-    static DataManager* instance = [] {
+    static DataManager* const instance = [] {
         DataManager* m = engine::create<DataManager>();
-        m->retain();
-        return m;
+        m->retain();  // the runtime's reference
+        return engine::Runtime::get().keep(m);
     }();
     return instance;
 }

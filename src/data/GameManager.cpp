@@ -5,6 +5,7 @@
 #include "data/DataManager.h"
 #include "data/SavedKeys.h"
 #include "engine/Director.h"
+#include "engine/app/Runtime.h"
 #include "engine/store/KeyValueStore.h"
 #include "frame/DLog.h"
 
@@ -23,10 +24,10 @@ uint32_t readCount(const char* key) {
 }  // namespace
 
 GameManager* GameManager::getInstance() {
-    static GameManager* instance = [] {
+    static GameManager* const instance = [] {
         GameManager* m = engine::create<GameManager>();
-        m->retain();
-        return m;
+        m->retain();  // the runtime's reference
+        return engine::Runtime::get().keep(m);
     }();
     return instance;
 }

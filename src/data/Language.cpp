@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "data/SavedKeys.h"
+#include "engine/app/Runtime.h"
 #include "engine/resource/FileUtils.h"
 #include "engine/resource/TextureCache.h"
 #include "engine/store/KeyValueStore.h"
@@ -11,19 +12,26 @@
 namespace Language {
 namespace {
 
-std::optional<Language> g_system;
-Language g_current = Strings::kChinese;
-std::string g_basePath;
+struct Choice {
+    std::optional<Language> system;
+    Language current = Strings::kChinese;
+    std::string basePath;
+};
+
+Choice& choice() {
+    static Choice* const c = engine::Runtime::get().keep(new Choice());
+    return *c;
+}
 
 bool isSet(const char* value) {
     return value && *value;
 }
 
 void apply(Language language) {
-    g_current = language;
+    choice().current = language;
     std::vector<std::string> paths;
     if (language != Strings::kChinese) paths.push_back(folder(language));
-    if (!g_basePath.empty()) paths.push_back(g_basePath);
+    if (!choice().basePath.empty()) paths.push_back(choice().basePath);
     engine::FileUtils::getInstance().setSearchPaths(paths);
 }
 
@@ -53,15 +61,15 @@ const char* code(Language language) {
 }
 
 void setSystem(Language language) {
-    g_system = language;
+    choice().system = language;
 }
 
 Language system() {
-    return g_system ? *g_system : fromEnvironment();
+    return choice().system ? *choice().system : fromEnvironment();
 }
 
 void startUp(const std::string& basePath) {
-    g_basePath = basePath;
+    choice().basePath = basePath;
     const int saved =
         engine::KeyValueStore::getInstance().getIntegerForKey(SavedKeys::kLanguage, -1);
     const bool known = saved >= 0 && saved < int(Strings::kLanguageCount);
@@ -77,7 +85,7 @@ void choose(Language language) {
 }
 
 Language current() {
-    return g_current;
+    return choice().current;
 }
 
 std::string folder(Language language) {
@@ -85,7 +93,7 @@ std::string folder(Language language) {
 }
 
 const char* text(const char* key) {
-    return Strings::text(key, g_current);
+    return Strings::text(key, choice().current);
 }
 
 }  // namespace Language

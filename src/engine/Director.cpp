@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/app/Runtime.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/Log.h"
 #include "engine/event/EventDispatcher.h"
@@ -13,7 +14,8 @@
 namespace engine {
 
 Director& Director::getInstance() {
-    static auto* instance = new Director();  // never destroyed: nodes may outlive static teardown
+    static Director* const instance =
+        Runtime::get().keep(new Director(), [](Director& d) { d.reset(); });
     return *instance;
 }
 

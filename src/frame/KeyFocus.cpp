@@ -6,6 +6,7 @@
 #include "engine/action/FadeTo.h"
 #include "engine/action/RepeatForever.h"
 #include "engine/action/Sequence.h"
+#include "engine/app/Runtime.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItem.h"
@@ -53,14 +54,14 @@ bool onScreen(const engine::Rect& box) {
 }  // namespace
 
 KeyFocus* KeyFocus::getInstance() {
-    static KeyFocus* instance = new KeyFocus();
+    static KeyFocus* const instance = engine::Runtime::get().keep(new KeyFocus());
     return instance;
 }
 
 void KeyFocus::install() {
-    static bool installed = false;
-    if (installed) return;
-    installed = true;
+    static bool* const installed = engine::Runtime::get().keep(new bool(false));
+    if (*installed) return;
+    *installed = true;
     engine::Director& director = engine::Director::getInstance();
     auto* keys = engine::EventListenerKeyboard::create();
     keys->onKeyReleased = [this](engine::KeyCode key, engine::Event* event) {

@@ -5,6 +5,7 @@
 #include "engine/Director.h"
 #include "engine/action/ScaleTo.h"
 #include "engine/action/Sequence.h"
+#include "engine/app/Runtime.h"
 #include "engine/core/Log.h"
 #include "engine/core/TickNotes.h"
 #include "engine/scene/ColorLayer.h"
@@ -69,8 +70,8 @@ const SceneManager::Row* SceneManager::findRow(unsigned type) {
 
 SceneManager* SceneManager::getInstance() {
     // Created on first use and kept for the life of the process.
-    static SceneManager* instance = [] {
-        auto* m = new SceneManager();
+    static SceneManager* const instance = [] {
+        auto* m = engine::Runtime::get().keep(new SceneManager());
         m->init();
         return m;
     }();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/Director.h"
+#include "engine/app/Runtime.h"
 #include "engine/core/Ref.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListenerTouch.h"
@@ -210,8 +211,9 @@ private:
         // More than a board's worth of pieces.
         static constexpr std::size_t kMaxIdle = 128;
         static std::vector<engine::RefPtr<Listener>>& idle() {
-            static std::vector<engine::RefPtr<Listener>> pool;
-            return pool;
+            static auto* const pool =
+                engine::Runtime::get().keep(new std::vector<engine::RefPtr<Listener>>());
+            return *pool;
         }
     };
 

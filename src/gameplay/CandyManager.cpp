@@ -15,6 +15,7 @@
 #include "engine/action/JumpTo.h"
 #include "engine/action/MoveBy.h"
 #include "engine/action/Sequence.h"
+#include "engine/app/Runtime.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/LabelAtlas.h"
 #include "engine/scene/Sprite.h"
@@ -51,8 +52,8 @@ void playSound(int id) {
 }  // namespace
 
 CandyManager* CandyManager::getInstance() {
-    static CandyManager* instance = [] {
-        CandyManager* m = new CandyManager();
+    static CandyManager* const instance = [] {
+        auto* m = engine::Runtime::get().keep(new CandyManager());
         m->init();
         return m;
     }();

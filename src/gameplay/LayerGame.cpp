@@ -10,6 +10,7 @@
 #include "engine/action/DelayTime.h"
 #include "engine/action/RotateBy.h"
 #include "engine/action/Sequence.h"
+#include "engine/app/Runtime.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/resource/SpriteFrameCache.h"
 #include "engine/resource/TextureCache.h"
@@ -30,7 +31,7 @@ namespace {
 constexpr engine::Vec2 kGravity{0, -898};
 
 LayerGame::Flow& flow() {
-    static LayerGame::Flow* f = new LayerGame::Flow();
+    static LayerGame::Flow* const f = engine::Runtime::get().keep(new LayerGame::Flow());
     return *f;
 }
 

@@ -1,8 +1,10 @@
 #include "gameplay/PropertyManager.h"
 
+#include "engine/app/Runtime.h"
+
 PropertyManager* PropertyManager::getInstance() {
-    static PropertyManager* instance = [] {
-        auto* m = new PropertyManager();
+    static PropertyManager* const instance = [] {
+        auto* m = engine::Runtime::get().keep(new PropertyManager());
         m->init();
         return m;
     }();

@@ -1,6 +1,7 @@
 #include "screens/GameFlow.h"
 
 #include "engine/Director.h"
+#include "engine/app/Runtime.h"
 #include "engine/event/EventCustom.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventKeyboard.h"
@@ -31,9 +32,9 @@ void pauseRunningGame() {
 void install() {
     LayerGame::setFlow({&GameFlow::onPaused, &GameFlow::onLevelEnd, &GameFlow::onRunEnd});
 
-    static bool listening = false;
-    if (listening) return;
-    listening = true;
+    static bool* const listening = engine::Runtime::get().keep(new bool(false));
+    if (*listening) return;
+    *listening = true;
     engine::EventDispatcher* dispatcher = engine::Director::getInstance().getEventDispatcher();
     // The back key and P pause the same way.
     auto* back = engine::EventListenerKeyboard::create();

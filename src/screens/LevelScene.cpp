@@ -1,6 +1,7 @@
 #include "screens/LevelScene.h"
 
 #include "engine/Director.h"
+#include "engine/app/Runtime.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventKeyboard.h"
 #include "engine/event/EventMouse.h"
@@ -18,24 +19,32 @@
 
 using namespace engine;
 
-LevelScene* LevelScene::instance = nullptr;
+namespace {
+
+// The level scene on stage, if any (the scene graph owns it).
+LevelScene*& current() {
+    static auto* const slot = engine::Runtime::get().keep(new LevelScene*(nullptr));
+    return *slot;
+}
+
+}  // namespace
 
 LevelScene* LevelScene::create() {
     return engine::create<LevelScene>();
 }
 
 LevelScene* LevelScene::getInstance() {
-    return instance;
+    return current();
 }
 
 LevelScene::~LevelScene() {
     // A scroller outliving its scene must not reach a freed one.
-    if (instance == this) instance = nullptr;
+    if (current() == this) current() = nullptr;
 }
 
 bool LevelScene::init() {
     if (!Scene::init()) return false;
-    instance = this;
+    current() = this;
     const Size win = Director::getInstance().getWinSize();
 
     levelLayer = LevelLayer::create();

@@ -36,6 +36,5 @@ private:
     void initKeyboard();
     void initWheel();
 
-    static LevelScene* instance;
     LevelLayer* levelLayer = nullptr;  // a child of the scene
 };

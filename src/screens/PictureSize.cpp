@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "engine/app/Runtime.h"
 #include "engine/render/Texture.h"
 #include "engine/resource/TextureCache.h"
 #include "frame/DLog.h"
@@ -10,8 +11,8 @@ engine::Size pictureSize(const std::string& path, engine::Size fallback) {
     if (engine::Texture* texture = engine::TextureCache::getInstance().addImage(path))
         return texture->getContentSize();
     // The scroller measures on every stroke: one line per picture is enough.
-    static std::set<std::string> reported;
-    if (reported.insert(path).second)
+    static auto* const reported = engine::Runtime::get().keep(new std::set<std::string>());
+    if (reported->insert(path).second)
         DLog::d("picture missing, measured by a stand-in size: ", path);
     return fallback;
 }

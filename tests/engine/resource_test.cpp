@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "engine/app/Runtime.h"
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
 #include "engine/resource/FileUtils.h"
@@ -45,12 +46,9 @@ class ResourceTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setLogToStderr(false);
-        clearRecentLogLines();
+        Runtime::get().resetForTest();
         root_ = testenv::makeTempDir("resource");
         FileUtils::getInstance().setAssetRoot(root_.string());
-        FileUtils::getInstance().setSearchPaths({});
-        TextureCache::getInstance().removeAllTextures();
-        SpriteFrameCache::getInstance().removeAll();
     }
     fs::path root_;
 };

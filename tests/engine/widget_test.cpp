@@ -7,6 +7,7 @@
 
 #include "engine/action/LiquidRipple.h"
 #include "engine/action/RepeatForever.h"
+#include "engine/app/Runtime.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/Log.h"
 #include "engine/platform/sdl/Screenshot.h"
@@ -56,12 +57,9 @@ class WidgetTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setLogToStderr(false);
-        clearRecentLogLines();
+        Runtime::get().resetForTest();
         root_ = testenv::makeTempDir("widget");
         FileUtils::getInstance().setAssetRoot(root_.string());
-        FileUtils::getInstance().setSearchPaths({});
-        TextureCache::getInstance().removeAllTextures();
-        SpriteFrameCache::getInstance().removeAll();
         // A digit strip as the game ships it: ten cells of 25 x 35.
         writePicture(root_ / "images/game/image_num_250x35.png", 250, 35, {255, 255, 255, 255});
         writePicture(root_ / "images/game/img_timebar.png", 400, 20, {255, 0, 0, 255});

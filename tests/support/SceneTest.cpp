@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/app/Runtime.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/Log.h"
 #include "support/TestImage.h"
@@ -32,8 +33,7 @@ Color4B sampleTexture(engine::Texture* texture, engine::Vec2 uv, engine::Vec2 to
 
 void DirectorTest::SetUp() {
     engine::setLogToStderr(false);
-    engine::clearRecentLogLines();
-    director().reset();
+    engine::Runtime::get().resetForTest();
 }
 
 void DirectorTest::TearDown() {

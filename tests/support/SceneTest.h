@@ -1,5 +1,5 @@
 // Test support for the scene graph: real textures made in memory, and a fixture that gives each
-// test a fresh director and ticks it.
+// test a fresh engine (Runtime::resetForTest: director, caches, file paths, log) and ticks it.
 #pragma once
 
 #include <gtest/gtest.h>

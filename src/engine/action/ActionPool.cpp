@@ -3,6 +3,7 @@
 #include <new>
 #include <vector>
 
+#include "engine/app/Runtime.h"
 #include "engine/core/FreeBlocks.h"
 
 namespace engine {
@@ -45,7 +46,7 @@ struct Pool {
 };
 
 Pool& pool() {
-    static Pool* instance = new Pool();  // never destroyed: an action may be dropped during exit
+    static Pool* const instance = Runtime::get().keep(new Pool());
     return *instance;
 }
 

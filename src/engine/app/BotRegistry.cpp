@@ -2,11 +2,14 @@
 
 #include <map>
 
+#include "engine/app/Runtime.h"
+
 namespace engine {
 namespace {
 
 std::map<std::string, BotRegistry::Factory>& registry() {
-    static auto* bots = new std::map<std::string, BotRegistry::Factory>();
+    static auto* const bots =
+        Runtime::get().keep(new std::map<std::string, BotRegistry::Factory>());
     return *bots;
 }
 

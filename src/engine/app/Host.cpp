@@ -1,5 +1,6 @@
 #include "engine/app/Host.h"
 
+#include "engine/app/Runtime.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -10,20 +11,25 @@ public:
     void showDialogExit() override { log("showDialogExit: no host to ask, ignored"); }
 };
 
-Host*& current() {
-    static Host* host = nullptr;
-    return host;
+struct HostSlot {
+    Host* current = nullptr;
+    NoHost fallback;
+};
+
+HostSlot& slot() {
+    static HostSlot* const s = Runtime::get().keep(new HostSlot());
+    return *s;
 }
 
 }  // namespace
 
 Host& Host::get() {
-    static NoHost fallback;
-    return current() ? *current() : fallback;
+    HostSlot& s = slot();
+    return s.current ? *s.current : s.fallback;
 }
 
 void Host::setCurrent(Host* host) {
-    current() = host;
+    slot().current = host;
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/audio/AudioEngine.h"
 
+#include "engine/app/Runtime.h"
 #include "engine/audio/SilentAudioEngine.h"
 #include "engine/core/Log.h"
 
@@ -7,7 +8,7 @@ namespace engine {
 namespace {
 
 std::unique_ptr<AudioEngine>& current() {
-    static auto* engine = new std::unique_ptr<AudioEngine>();
+    static auto* const engine = Runtime::get().keep(new std::unique_ptr<AudioEngine>());
     return *engine;
 }
 

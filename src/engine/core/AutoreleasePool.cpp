@@ -2,12 +2,13 @@
 
 #include <algorithm>
 
+#include "engine/app/Runtime.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
 
 AutoreleasePool& AutoreleasePool::instance() {
-    static AutoreleasePool* pool = new AutoreleasePool();  // never destroyed: outlives every object
+    static AutoreleasePool* const pool = Runtime::get().keep(new AutoreleasePool());
     return *pool;
 }
 

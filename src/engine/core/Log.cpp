@@ -3,6 +3,8 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "engine/app/Runtime.h"
+
 namespace engine {
 namespace {
 
@@ -12,7 +14,8 @@ struct LogState {
 };
 
 LogState& state() {
-    static LogState* s = new LogState();
+    static LogState* const s =
+        Runtime::get().keep(new LogState(), [](LogState& s) { s.ring.clear(); });
     return *s;
 }
 

@@ -5,13 +5,14 @@
 
 #include <cstdint>
 
+#include "engine/app/Runtime.h"
 namespace engine {
 
 class ParticleRandom {
 public:
     static ParticleRandom& instance() {
-        static ParticleRandom r;
-        return r;
+        static ParticleRandom* const r = Runtime::get().keep(new ParticleRandom());
+        return *r;
     }
     void seed(uint64_t s) { state_ = s ? s : kSeed; }
     // Uniform in [-1, 1].

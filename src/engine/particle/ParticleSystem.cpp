@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/app/Runtime.h"
 #include "engine/core/Log.h"
 #include "engine/particle/ParticleRandom.h"
 #include "engine/render/Texture.h"
@@ -279,10 +280,10 @@ void ParticleSystem::draw(DrawList& list, const Affine& nodeToWorld, uint8_t dis
     // One buffer for every system (drawing runs on the main thread only), so a new burst does
     // not grow a buffer of its own.
     // Sized, not cleared, from one system to the next: only room it never had is initialised.
-    static std::vector<Vertex> scratch;
-    scratch.resize(particles_.size() * 4);
-    writeQuads(scratch.data(), nodeToWorld, displayedOpacity, particles_.size());
-    list.addQuads(texture_.get(), getBlendMode(), scratch.data(), uint32_t(particles_.size()));
+    static std::vector<Vertex>* const scratch = Runtime::get().keep(new std::vector<Vertex>());
+    scratch->resize(particles_.size() * 4);
+    writeQuads(scratch->data(), nodeToWorld, displayedOpacity, particles_.size());
+    list.addQuads(texture_.get(), getBlendMode(), scratch->data(), uint32_t(particles_.size()));
 }
 
 }  // namespace engine

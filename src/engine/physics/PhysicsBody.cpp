@@ -6,6 +6,7 @@
 #include <new>
 #include <utility>
 
+#include "engine/app/Runtime.h"
 #include "engine/core/FreeBlocks.h"
 #include "engine/physics/Box2dUnits.h"
 #include "engine/physics/NodeLink.h"
@@ -19,8 +20,7 @@ namespace {
 // bodies is kept and handed out again instead of going back to the heap. The list holds at most
 // as many blocks as bodies were ever alive at once.
 FreeBlocks& freeBodies() {
-    // Never destroyed: a body may go during exit.
-    static auto* blocks = new FreeBlocks(sizeof(PhysicsBody));
+    static FreeBlocks* const blocks = Runtime::get().keep(new FreeBlocks(sizeof(PhysicsBody)));
     return *blocks;
 }
 

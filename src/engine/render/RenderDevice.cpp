@@ -3,23 +3,31 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/app/Runtime.h"
 namespace engine {
 namespace {
 
-RenderDevice* gCurrent = nullptr;
+struct Devices {
+    RenderDevice* current = nullptr;
+    std::vector<RenderDevice*> registered;
+};
+
+Devices& state() {
+    static Devices* const s = Runtime::get().keep(new Devices());
+    return *s;
+}
 
 std::vector<RenderDevice*>& devices() {
-    static auto* list = new std::vector<RenderDevice*>();
-    return *list;
+    return state().registered;
 }
 
 }  // namespace
 
 RenderDevice* currentRenderDevice() {
-    return gCurrent;
+    return state().current;
 }
 void setCurrentRenderDevice(RenderDevice* device) {
-    gCurrent = device;
+    state().current = device;
 }
 
 void registerRenderDevice(RenderDevice* device) {
@@ -30,17 +38,18 @@ void registerRenderDevice(RenderDevice* device) {
 void unregisterRenderDevice(RenderDevice* device) {
     auto& list = devices();
     list.erase(std::remove(list.begin(), list.end(), device), list.end());
-    if (gCurrent == device) gCurrent = nullptr;
+    if (state().current == device) state().current = nullptr;
 }
 
 void forgetTextureEverywhere(Texture* texture) {
     // A device that is current but was never registered still hears of it.
+    RenderDevice* current = state().current;
     bool currentTold = false;
     for (RenderDevice* d : devices()) {
         d->forgetTexture(texture);
-        currentTold |= d == gCurrent;
+        currentTold |= d == current;
     }
-    if (gCurrent && !currentTold) gCurrent->forgetTexture(texture);
+    if (current && !currentTold) current->forgetTexture(texture);
 }
 
 }  // namespace engine

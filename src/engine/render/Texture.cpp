@@ -2,27 +2,35 @@
 
 #include <atomic>
 
+#include "engine/app/Runtime.h"
 #include "engine/core/Log.h"
 #include "engine/render/RenderDevice.h"
 
 namespace engine {
 namespace {
 
-std::size_t gLiveImageBytes = 0;
-bool gReleaseAfterUpload = false;
+struct TextureTally {
+    std::size_t liveImageBytes = 0;
+    bool releaseAfterUpload = false;
+    std::atomic<uint64_t> nextId{1};
+};
+
+TextureTally& tally() {
+    static TextureTally* const t = Runtime::get().keep(new TextureTally());
+    return *t;
+}
 
 }  // namespace
 
 void setReleaseImagesAfterUpload(bool on) {
-    gReleaseAfterUpload = on;
+    tally().releaseAfterUpload = on;
 }
 bool releaseImagesAfterUpload() {
-    return gReleaseAfterUpload;
+    return tally().releaseAfterUpload;
 }
 
 Texture::Texture() {
-    static std::atomic<uint64_t> next{1};
-    id_ = next++;
+    id_ = tally().nextId++;
 }
 
 Texture::~Texture() {
@@ -31,18 +39,18 @@ Texture::~Texture() {
 }
 
 std::size_t Texture::liveImageBytes() {
-    return gLiveImageBytes;
+    return tally().liveImageBytes;
 }
 
 void Texture::adoptImage(Image image) {
     dropImage();
     image_ = std::move(image);
-    gLiveImageBytes += image_.pixels.size();
+    tally().liveImageBytes += image_.pixels.size();
 }
 
 void Texture::dropImage() {
     if (image_.empty()) return;
-    gLiveImageBytes -= image_.pixels.size();
+    tally().liveImageBytes -= image_.pixels.size();
     image_ = Image{};
 }
 

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/app/Runtime.h"
+
 namespace engine {
 namespace fs = std::filesystem;
 namespace {
@@ -16,7 +18,10 @@ bool isFile(const fs::path& p) {
 }  // namespace
 
 FileUtils& FileUtils::getInstance() {
-    static auto* instance = new FileUtils();
+    static FileUtils* const instance = Runtime::get().keep(new FileUtils(), [](FileUtils& f) {
+        f.setAssetRoot("");
+        f.setSearchPaths({});
+    });
     return *instance;
 }
 

@@ -1,11 +1,12 @@
 #include "engine/resource/FontCache.h"
 
+#include "engine/app/Runtime.h"
 #include "engine/core/Log.h"
 
 namespace engine {
 
 FontCache& FontCache::getInstance() {
-    static auto* instance = new FontCache();
+    static FontCache* const instance = Runtime::get().keep(new FontCache());
     return *instance;
 }
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "engine/app/Runtime.h"
 #include "engine/core/Log.h"
 #include "engine/resource/FileUtils.h"
 #include "engine/resource/Plist.h"
@@ -108,7 +109,8 @@ void SpriteFrame::quadUVs(Vec2 out[4]) const {
 }
 
 SpriteFrameCache& SpriteFrameCache::getInstance() {
-    static auto* instance = new SpriteFrameCache();
+    static SpriteFrameCache* const instance =
+        Runtime::get().keep(new SpriteFrameCache(), [](SpriteFrameCache& c) { c.removeAll(); });
     return *instance;
 }
 

@@ -1,5 +1,6 @@
 #include "engine/resource/TextureCache.h"
 
+#include "engine/app/Runtime.h"
 #include "engine/core/Log.h"
 #include "engine/core/TickNotes.h"
 #include "engine/render/ImageCodec.h"
@@ -26,7 +27,8 @@ void noteHowDecoded(ImageLoader::Source source, const std::string& path) {
 }  // namespace
 
 TextureCache& TextureCache::getInstance() {
-    static auto* instance = new TextureCache();
+    static TextureCache* const instance =
+        Runtime::get().keep(new TextureCache(), [](TextureCache& c) { c.removeAllTextures(); });
     return *instance;
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/Director.h"
 #include "engine/action/Action.h"
+#include "engine/app/Runtime.h"
 #include "engine/core/Log.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/scene/Scene.h"
@@ -16,13 +17,20 @@ namespace engine {
 
 namespace {
 
-uint64_t nextArrival() {
-    static uint64_t counter = 0;
-    return ++counter;
+struct NodeStamps {
+    uint64_t lastArrival = 0;
+    // The last stamp handed out, to a changed transform or to cached world transforms.
+    uint64_t lastTransform = 0;
+};
+
+NodeStamps& stamps() {
+    static NodeStamps* const s = Runtime::get().keep(new NodeStamps());
+    return *s;
 }
 
-// The last stamp handed out, to a changed transform or to cached world transforms.
-uint64_t lastTransformStamp = 0;
+uint64_t nextArrival() {
+    return ++stamps().lastArrival;
+}
 
 Director& director() {
     return Director::getInstance();
@@ -108,7 +116,7 @@ void Node::setIgnoreAnchorPointForPosition(bool ignore) {
 
 void Node::transformChanged() {
     transformDirty_ = true;
-    changedAt_ = ++lastTransformStamp;
+    changedAt_ = ++stamps().lastTransform;
 }
 
 const Affine& Node::getNodeToParentTransform() const {
@@ -142,7 +150,7 @@ void Node::refreshWorldTransforms() const {
     for (const Node* p = parent_; p; p = p->parent_) t = p->getNodeToParentTransform() * t;
     toWorld_ = t;
     fromWorld_ = t.inverse();
-    worldAt_ = ++lastTransformStamp;
+    worldAt_ = ++stamps().lastTransform;
 }
 
 Affine Node::getNodeToWorldTransform() const {

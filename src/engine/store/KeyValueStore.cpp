@@ -21,6 +21,7 @@
 #include <thread>
 #include <utility>
 
+#include "engine/app/Runtime.h"
 #include "engine/core/Log.h"
 #include "engine/store/StoreFile.h"
 
@@ -119,7 +120,7 @@ struct Singleton {
 };
 
 Singleton& singleton() {
-    static auto* s = new Singleton();
+    static Singleton* const s = Runtime::get().keep(new Singleton());
     return *s;
 }
 

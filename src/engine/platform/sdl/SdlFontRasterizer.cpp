@@ -12,6 +12,7 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/app/Runtime.h"
 #include "engine/core/Log.h"
 #include "engine/platform/sdl/SdlImage.h"
 #include "engine/resource/FileUtils.h"
@@ -42,7 +43,7 @@ struct FontState {
 };
 
 FontState& state() {
-    static auto* s = new FontState();
+    static FontState* const s = Runtime::get().keep(new FontState());
     return *s;
 }
 
