@@ -10,8 +10,9 @@
 
 class GameApp : public engine::Application {
 public:
-    // The name of the rendering view, which a desktop host shows as its window title.
-    static constexpr const char* kViewName = "My Game";
+    // The name of the rendering view, which a desktop host shows as its window title: the game's
+    // own name, the same in every language.
+    static constexpr const char* kViewName = "Candy Box";
     // Custom events sent as the app goes to the background (before the game stops) and comes back
     // (after it goes on), for a screen that wants to react (a game in play pauses itself).
     static constexpr const char* kEventComeToBackground = "event_come_to_background";

@@ -23,6 +23,9 @@ inline constexpr Row kRows[] = {
     // Run-time labels.
     {"about.hint", {"触摸屏幕返回主菜单", "Tap to return to the menu"}},
     {"howto.hint", {"触摸屏幕继续", "Tap to continue"}},
+    {"exit.question", {"退出游戏？", "Quit the game?"}},
+    {"exit.yes", {"确定", "Yes"}},
+    {"exit.no", {"取消", "No"}},
 
     // Buttons.
     {"button.levels", {"闯关模式", "Levels"}},

@@ -23,15 +23,21 @@ fs::path executableDir(const char* argv0) {
 
 }  // namespace
 
-std::string findAssetRoot(const char* argv0) {
+std::string findAssetRootFrom(const std::string& exeDir) {
+    const fs::path self(exeDir);
     const fs::path candidates[] = {
-        executableDir(argv0) / "assets",
+        self / "assets",
+        (self / CANDYBOX_ASSET_DIR_FROM_BIN).lexically_normal(),
         fs::path(CANDYBOX_BUILD_ASSET_DIR),
         fs::path(CANDYBOX_INSTALL_ASSET_DIR),
     };
     for (const fs::path& dir : candidates)
         if (isAssetRoot(dir)) return dir.string();
     return "";
+}
+
+std::string findAssetRoot(const char* argv0) {
+    return findAssetRootFrom(executableDir(argv0).string());
 }
 
 }  // namespace host

@@ -33,12 +33,12 @@ protected:
     // The GL driver is loaded and unloaded by SDL, and what it keeps cannot be named for the leak
     // check: that check stays with the in-process tests. A run that has not ended in two minutes
     // is stopped, so a stall fails this test instead of holding the whole test run.
-    process::Result runDesktop(const std::string& args) {
-        process::Result r =
-            process::run("DISPLAY=" + x.display() +
-                         " SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 timeout -k 10 120 " +
-                         quote(process::binary("candybox")) + " --profile " +
-                         quote(dir + "/profile") + " " + args);
+    process::Result runDesktop(const std::string& args,
+                               const std::string& env = "SDL_AUDIODRIVER=dummy") {
+        process::Result r = process::run("DISPLAY=" + x.display() + " " + env +
+                                         " ASAN_OPTIONS=detect_leaks=0 timeout -k 10 120 " +
+                                         quote(process::binary("candybox")) + " --profile " +
+                                         quote(dir + "/profile") + " " + args);
         if (r.exitCode != 0 && !x.alive()) r.err += "\n(the virtual display was gone)";
         return r;
     }
@@ -94,6 +94,24 @@ TEST_F(DesktopSmoke, StatsCountNoMoreFramesThanTicks) {
     EXPECT_GE(ticks, 40);
     EXPECT_GE(frames, 1);
     EXPECT_LE(frames, ticks);
+}
+
+// The sound driver is the machine's own here (no dummy): on a machine without a sound device its
+// complaints must not reach the terminal either.
+TEST_F(DesktopSmoke, TheLogGoesToItsFileAndToTheTerminalOnlyWhenAsked) {
+    const std::string log = dir + "/profile/candybox.log";
+    process::Result quiet = runDesktop("--capture-frame 5:" + quote(dir + "/a.png"), "");
+    ASSERT_EQ(quiet.exitCode, 0) << quiet.err;
+    EXPECT_EQ(quiet.err.find("Log==>"), std::string::npos) << quiet.err;
+    EXPECT_EQ(quiet.err.find("ALSA"), std::string::npos) << quiet.err;
+    const std::string first = testenv::readFile(log);
+    EXPECT_NE(first.find("Log==>exitApp"), std::string::npos) << first;
+
+    process::Result verbose = runDesktop("--verbose --capture-frame 5:" + quote(dir + "/b.png"));
+    ASSERT_EQ(verbose.exitCode, 0) << verbose.err;
+    EXPECT_NE(verbose.err.find("Log==>exitApp"), std::string::npos) << verbose.err;
+    EXPECT_EQ(testenv::readFile(log + ".1"), first) << "the run before is kept whole";
+    EXPECT_NE(testenv::readFile(log).find("Log==>exitApp"), std::string::npos);
 }
 
 TEST(DesktopArguments, BadArgumentsExitWithTwo) {

@@ -8,13 +8,19 @@
 #include <string>
 #include <vector>
 
+#include "data/Language.h"
+#include "engine/action/MoveBy.h"
 #include "engine/app/Application.h"
+#include "engine/app/ExitConfirmLayer.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/platform/headless/ScriptedInput.h"
-#include "engine/platform/sdl/ExitConfirmLayer.h"
 #include "engine/platform/sdl/FramePacer.h"
 #include "engine/platform/sdl/SdlInput.h"
+#include "engine/scene/Sprite.h"
+#include "engine/store/KeyValueStore.h"
+#include "host/ExitQuestion.h"
 #include "support/FrameTest.h"
+#include "support/TestEnv.h"
 
 using engine::FramePacer;
 using engine::SdlInput;
@@ -343,36 +349,139 @@ protected:
         FrameTest::SetUp();
         scene = runScene();
     }
+    bool asking() const { return engine::ExitConfirmLayer::isShown(); }
+    bool ask() {
+        return engine::ExitConfirmLayer::show(host::exitQuestion(), [this] { ++yes; });
+    }
     engine::Scene* scene = nullptr;
-};
-
-TEST_F(ExitConfirmTest, YesNoAndTheBackKey) {
     int yes = 0;
     // The answers sit 140 units left and right of the middle, 60 below it.
-    const Vec2 yesAt(220, 580), noAt(500, 580);
-    ASSERT_TRUE(engine::ExitConfirmLayer::show([&] { ++yes; }));
-    EXPECT_EQ(scene->getChildrenCount(), 1u);
+    const Vec2 yesAt{220, 580}, noAt{500, 580};
+};
+
+TEST_F(ExitConfirmTest, YesEndsNoAndTheBackKeyClose) {
+    ASSERT_TRUE(ask());
+    EXPECT_TRUE(asking());
     tap({360, 1100});  // neither answer: still asking
-    EXPECT_EQ(scene->getChildrenCount(), 1u);
+    EXPECT_TRUE(asking());
     tap(noAt);
-    EXPECT_EQ(scene->getChildrenCount(), 0u);
+    EXPECT_FALSE(asking());
     EXPECT_EQ(yes, 0);
 
-    ASSERT_TRUE(engine::ExitConfirmLayer::show([&] { ++yes; }));
+    ASSERT_TRUE(ask());
     director().queueKeyBack();
     tick();
-    EXPECT_EQ(scene->getChildrenCount(), 0u);
+    EXPECT_FALSE(asking());
     EXPECT_EQ(yes, 0);
 
-    ASSERT_TRUE(engine::ExitConfirmLayer::show([&] { ++yes; }));
+    ASSERT_TRUE(ask());
     tap(yesAt);
     EXPECT_EQ(yes, 1);
+    EXPECT_FALSE(asking());
     EXPECT_EQ(scene->getChildrenCount(), 0u);
+}
+
+TEST_F(ExitConfirmTest, DrawnWithTheGamesBoardAndButtons) {
+    ASSERT_TRUE(ask());
+    auto* layer = scene->getChildByTag(engine::ExitConfirmLayer::kTag);
+    ASSERT_NE(layer, nullptr);
+    // The dimming, the board, the two looks of each of the two buttons, the question and the
+    // two answers.
+    EXPECT_EQ(layer->getChildrenCount(), 9u);
+    int sprites = 0;
+    for (const auto& child : layer->getChildren())
+        sprites += dynamic_cast<engine::Sprite*>(child.get()) != nullptr;
+    EXPECT_EQ(sprites, 5);
+}
+
+TEST_F(ExitConfirmTest, AnAnswerIsATouchThatBeganAndEndedOnIt) {
+    ASSERT_TRUE(ask());
+    press(yesAt);
+    moveTo(noAt);
+    release(noAt);  // began on yes, ended on no: neither
+    EXPECT_TRUE(asking());
+    press(noAt);
+    cancel(noAt);
+    EXPECT_TRUE(asking());
+    tap(noAt);
+    EXPECT_FALSE(asking());
+    EXPECT_EQ(yes, 0);
+}
+
+TEST_F(ExitConfirmTest, AskedOnceAndTheGameRunsOnUnderIt) {
+    auto* piece = engine::Node::create();
+    scene->addChild(piece);
+    piece->runAction(engine::MoveBy::create(1.0f, {60, 0}));
+    ASSERT_TRUE(ask());
+    EXPECT_FALSE(ask()) << "a second request while it is up asks nothing more";
+    tick(30);
+    EXPECT_NEAR(piece->getPosition().x, 30, 1.5) << "actions go on while the question is up";
+    EXPECT_TRUE(asking());
+    tap(noAt);
+    EXPECT_TRUE(ask()) << "asked again once answered";
+}
+
+// The keys stop at the question: a screen's own listener (its focus would press the buttons under
+// the question) hears none while it is up. The arrows pick an answer and Enter gives it.
+TEST_F(ExitConfirmTest, KeysStopAtTheQuestionAndTheArrowsPickAnAnswer) {
+    auto* screen = engine::Node::create();
+    scene->addChild(screen);
+    int heard = 0;
+    auto* keys = engine::EventListenerKeyboard::create();
+    keys->onKeyReleased = [&](engine::KeyCode, engine::Event*) { ++heard; };
+    director().getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, screen);
+    using K = engine::KeyCode;
+    struct Case {
+        std::vector<K> keys;
+        bool answered;
+        int yes;
+    };
+    const Case cases[] = {
+        {{K::Enter, K::Space, K::Up, K::P}, false, 0},  // nothing picked: nothing answered
+        {{K::Right, K::Enter}, true, 0},
+        {{K::Left, K::Right, K::Space}, true, 0},
+        {{K::Right, K::Left, K::Enter}, true, 1},
+    };
+    for (const Case& c : cases) {
+        yes = 0;
+        ASSERT_TRUE(ask());
+        for (K key : c.keys) {
+            director().queueKey(key);
+            tick();
+        }
+        EXPECT_EQ(asking(), !c.answered) << c.keys.size() << " keys";
+        EXPECT_EQ(yes, c.yes) << c.keys.size() << " keys";
+        if (asking()) tap(noAt);
+    }
+    EXPECT_EQ(heard, 0) << "the screen under the question heard a key";
+    director().queueKey(K::Enter);
+    tick();
+    EXPECT_EQ(heard, 1) << "with the question gone the screen hears keys again";
 }
 
 TEST(ExitConfirm, NothingToShowItOn) {
     engine::Director::getInstance().reset();
-    EXPECT_FALSE(engine::ExitConfirmLayer::show([] {}));
+    EXPECT_FALSE(engine::ExitConfirmLayer::show(host::exitQuestion(), [] {}));
+    EXPECT_FALSE(engine::ExitConfirmLayer::isShown());
+}
+
+TEST(ExitConfirm, TheWordsFollowTheLanguage) {
+    engine::KeyValueStore::setStoreFolder(testenv::makeTempDir("exit-words"));
+    struct Case {
+        Strings::Language language;
+        const char *question, *yes, *no;
+    };
+    for (const Case& c : {Case{Strings::kChinese, "退出游戏？", "确定", "取消"},
+                          Case{Strings::kEnglish, "Quit the game?", "Yes", "No"}}) {
+        Language::setSystem(c.language);
+        Language::startUp("");
+        const engine::ExitQuestion q = host::exitQuestion();
+        EXPECT_EQ(q.question, c.question);
+        EXPECT_EQ(q.yes, c.yes);
+        EXPECT_EQ(q.no, c.no);
+    }
+    Language::setSystem(Strings::kChinese);
+    Language::startUp("");
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
-#include <sstream>
 
 #include "app/GameApp.h"
 #include "engine/Director.h"
@@ -21,12 +20,7 @@ using host::SimRunner;
 
 namespace {
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using testenv::readFile;
 
 std::string writeInput(const std::string& text) {
     std::string path = testenv::makeTempDir("sim-input") + "/input.txt";

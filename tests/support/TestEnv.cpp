@@ -4,7 +4,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
+#include <sstream>
 #include <vector>
 
 namespace testenv {
@@ -24,6 +26,13 @@ void removeTempDirs() {
 
 std::string assetRoot() {
     return CANDYBOX_TEST_ASSET_DIR;
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
 }
 
 std::string makeTempDir(const std::string& prefix) {

@@ -11,5 +11,7 @@ std::string assetRoot();
 std::string makeTempDir(const std::string& prefix);
 // How many of the recent log lines contain `needle`.
 int countLogLinesContaining(const std::string& needle);
+// A file's whole content; "" when it cannot be read.
+std::string readFile(const std::string& path);
 
 }  // namespace testenv

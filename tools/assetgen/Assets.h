@@ -70,6 +70,10 @@ void drawLogo(Image& img);
 // The result overlay's and the level card's star.
 void drawGoldStar(cairo_t* cr, int w, int h, double cx, double cy, double outer);
 
+// The desktop icon at each size the icon themes use (square, in pixels).
+const std::vector<int>& appIconSizes();
+void drawAppIcon(Image& img);
+
 // The plist text of a sheet, in the frame format the engine reads.
 std::string sheetPlist(const Sheet& sheet, int sheetWidth, int sheetHeight);
 

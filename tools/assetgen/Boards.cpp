@@ -64,6 +64,16 @@ void boardTitle(Image& img, const char* key, Rgb ink) {
     drawText(img.cr(), text, w / 2, 80, fitText(text, boardHead(54, ink), w - 240));
 }
 
+// The leave-the-game question's board; the question itself is a label over it, in the player's
+// language.
+void exitBoard(Image& img) {
+    cairo_t* cr = img.cr();
+    const double w = img.width();
+    boardFrame(img, 8, 8, w - 16, img.height() - 24, 48, hex(0xff5a9a));
+    drawCandy(cr, img.width(), img.height(), 4, 64, 62, 50);
+    drawCandy(cr, img.width(), img.height(), 1, w - 64, 62, 50);
+}
+
 void aboutBoard(Image& img) {
     cairo_t* cr = img.cr();
     const double w = img.width();
@@ -381,6 +391,7 @@ void addBoards(std::vector<Picture>& out) {
     out.push_back({p + "bg_board.png", 620, 780, resultBoard});
     out.push_back({p + "img_gift.png", 300, 84, gift});
     out.push_back({g + "bg_about.png", 620, 840, aboutBoard});
+    out.push_back({g + "bg_exit.png", 560, 360, exitBoard});
     out.push_back({g + "bg_howto.png", 640, 1060, howToBoard});
     out.push_back({g + "img_bg_btn.png", 290, 94, optionPanel});
     out.push_back({g + "card_1.png", 176, 176, [](Image& i) { card(i, 0); }});

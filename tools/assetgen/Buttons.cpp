@@ -408,6 +408,9 @@ void addButtons(std::vector<Picture>& out) {
          [](Image& i, bool s) { roundButton(i, kPurple, s, iconGear); });
     both(out, g + "btn_back", 96, 100,
          [](Image& i, bool s) { roundButton(i, kOrange, s, iconBack); });
+    // The answers to the leave-the-game question: plain pills, their words are labels.
+    both(out, g + "btn_yes", 200, 88, [](Image& i, bool s) { pill(i, "", kGreen, s); });
+    both(out, g + "btn_no", 200, 88, [](Image& i, bool s) { pill(i, "", kOrange, s); });
     both(out, g + "btn_pause", 100, 104,
          [](Image& i, bool s) { roundButton(i, kPink, s, iconPause); });
 

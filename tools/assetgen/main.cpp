@@ -5,6 +5,7 @@
 //   assetgen --language-sheet FILE  every picture with words beside its other languages
 //   assetgen --mock DIR             mock screens composed from the pictures
 //   assetgen --sound-report         peak and RMS of every sound
+//   assetgen --icons DIR            the desktop icon as DIR/NxN/apps/candybox.png
 //   --font FILE                     the font to draw text with (default: the shipped font)
 #include <cstdio>
 #include <cstring>
@@ -21,8 +22,7 @@ int usage() {
     std::fprintf(
         stderr,
         "usage: assetgen [--font FILE] (--out DIR | --contact-sheet FILE | --language-sheet FILE "
-        "| --mock DIR | "
-        "--sound-report)...\n");
+        "| --mock DIR | --icons DIR | --sound-report)...\n");
     return 2;
 }
 
@@ -52,6 +52,17 @@ void writeAll(const Library& lib, const std::string& root) {
     std::printf("assetgen: wrote %zu files into %s\n", out.written().size(), root.c_str());
 }
 
+// Laid out as an icon theme's size folders, so the install copies the tree as it is.
+void writeIcons(const std::string& folder) {
+    Output out(folder);
+    for (int size : appIconSizes()) {
+        Image img(size, size);
+        drawAppIcon(img);
+        const std::string n = std::to_string(size);
+        out.png(n + "x" + n + "/apps/candybox.png", img);
+    }
+}
+
 void soundReport() {
     std::printf("%-4s %-28s %8s %8s %8s\n", "id", "file", "seconds", "peak", "rms");
     for (const Sound& s : allSounds()) {
@@ -66,7 +77,7 @@ void soundReport() {
 
 int main(int argc, char** argv) {
     std::string font = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
-    std::string outDir, sheet, languageSheet, mockDir;
+    std::string outDir, sheet, languageSheet, mockDir, iconDir;
     bool report = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -79,6 +90,8 @@ int main(int argc, char** argv) {
             languageSheet = value();
         else if (a == "--mock")
             mockDir = value();
+        else if (a == "--icons")
+            iconDir = value();
         else if (a == "--font")
             font = value();
         else if (a == "--sound-report")
@@ -86,7 +99,8 @@ int main(int argc, char** argv) {
         else
             return usage();
     }
-    if (outDir.empty() && sheet.empty() && languageSheet.empty() && mockDir.empty() && !report)
+    if (outDir.empty() && sheet.empty() && languageSheet.empty() && mockDir.empty() &&
+        iconDir.empty() && !report)
         return usage();
     try {
         useFontFile(font);
@@ -97,6 +111,7 @@ int main(int argc, char** argv) {
             if (!languageSheet.empty()) writeLanguageSheet(lib, languageSheet);
             if (!mockDir.empty()) writeMockScreens(lib, mockDir);
         }
+        if (!iconDir.empty()) writeIcons(iconDir);
         if (report) soundReport();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "assetgen: %s\n", e.what());

@@ -7,6 +7,10 @@ namespace engine {
 
 class SilentAudioEngine : public AudioEngine {
 public:
+    SilentAudioEngine() = default;
+    // For a host that has said why there is no sound already: nothing more is said.
+    explicit SilentAudioEngine(bool told) : told_(told) {}
+
     void playBackgroundMusic(const std::string& path, bool loop) override;
     void pauseBackgroundMusic() override {}
     void resumeBackgroundMusic() override {}

@@ -1,16 +1,47 @@
 #include "engine/core/Log.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "engine/app/Runtime.h"
 
 namespace engine {
 namespace {
 
+struct LogFile {
+    std::FILE* out = nullptr;
+    std::string path;
+    std::size_t maxBytes = 0, written = 0;
+
+    void close() {
+        if (out) std::fclose(out);
+        out = nullptr;
+    }
+    // Flushed line by line: the lines before a crash are the ones wanted.
+    void write(const std::string& line) {
+        if (!out) return;
+        if (written + line.size() + 1 > maxBytes) restart();
+        if (!out) return;
+        written += std::fprintf(out, "%s\n", line.c_str()) > 0 ? line.size() + 1 : 0;
+        std::fflush(out);
+    }
+    void restart() {
+        close();
+        out = std::fopen(path.c_str(), "w");
+        written = 0;
+        if (out)
+            written = std::size_t(std::max(
+                0, std::fprintf(out, "(the log reached %zu bytes and started again)\n", maxBytes)));
+    }
+};
+
 struct LogState {
     std::deque<std::string> ring;
     bool toStderr = true;
+    LogFile file;
 };
 
 LogState& state() {
@@ -42,8 +73,10 @@ std::string utf8Truncate(const std::string& s, std::size_t maxBytes) {
             valid = (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
         if (!valid) n = 1;
         if (out.size() + n > maxBytes) break;
-        if (valid) out.append(s, i, n);
-        else out.push_back('?');
+        if (valid)
+            out.append(s, i, n);
+        else
+            out.push_back('?');
         i += n;
     }
     return out;
@@ -53,6 +86,7 @@ void logLine(const std::string& line) {
     std::string clean = utf8Truncate(line, line.size());
     LogState& st = state();
     if (st.toStderr) std::fprintf(stderr, "%s\n", clean.c_str());
+    st.file.write(clean);
     st.ring.push_back(std::move(clean));
     if (st.ring.size() > kLogRingSize) st.ring.pop_front();
 }
@@ -68,8 +102,33 @@ void log(const char* fmt, ...) {
     logLine(utf8Truncate(buf, sizeof buf - 1));
 }
 
-std::deque<std::string> recentLogLines() { return state().ring; }
-void clearRecentLogLines() { state().ring.clear(); }
-void setLogToStderr(bool on) { state().toStderr = on; }
+std::deque<std::string> recentLogLines() {
+    return state().ring;
+}
+void clearRecentLogLines() {
+    state().ring.clear();
+}
+void setLogToStderr(bool on) {
+    state().toStderr = on;
+}
+
+bool setLogFile(const std::string& path, std::size_t maxBytes) {
+    namespace fs = std::filesystem;
+    LogFile& file = state().file;
+    file.close();
+    std::error_code ec;
+    const fs::path at(path);
+    if (at.has_parent_path()) fs::create_directories(at.parent_path(), ec);
+    if (fs::exists(at, ec)) fs::rename(at, fs::path(path + ".1"), ec);
+    file.path = path;
+    file.maxBytes = maxBytes;
+    file.written = 0;
+    file.out = std::fopen(path.c_str(), "w");
+    return file.out != nullptr;
+}
+
+void closeLogFile() {
+    state().file.close();
+}
 
 }  // namespace engine

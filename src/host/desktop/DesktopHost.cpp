@@ -5,9 +5,11 @@
 #include <cstdlib>
 
 #include "app/GameApp.h"
+#include "engine/core/Log.h"
 #include "engine/platform/sdl/DesktopLoop.h"
 #include "engine/resource/FileUtils.h"
 #include "engine/store/KeyValueStore.h"
+#include "host/ExitQuestion.h"
 
 namespace host {
 namespace {
@@ -38,6 +40,8 @@ engine::DesktopGame game() {
         return static_cast<engine::Application*>(app);
     };
     g.exit = [] { GameApp::exitApp(); };
+    // Asked anew each time: the player may have switched the language since the last time.
+    g.exitQuestion = exitQuestion;
     return g;
 }
 
@@ -52,6 +56,11 @@ int runDesktop(const DesktopOptions& options, const std::string& assetRoot) {
     }
     engine::FileUtils::getInstance().setAssetRoot(assetRoot);
     if (!options.profileDir.empty()) engine::KeyValueStore::setStoreFolder(options.profileDir);
+    // The log lives in the data folder beside the saved game; the terminal hears it when asked.
+    engine::setLogToStderr(options.verbose);
+    const std::string dataFolder = engine::KeyValueStore::getStoreFolder();
+    if (!engine::setLogFile(dataFolder + "/" + kLogFileName))
+        std::fprintf(stderr, "candybox: cannot write the log in %s\n", dataFolder.c_str());
     srand48(long(options.seed.value_or(clockSeed())));
 
     engine::DesktopLoop loop;
@@ -61,6 +70,7 @@ int runDesktop(const DesktopOptions& options, const std::string& assetRoot) {
     engine::KeyValueStore& store = engine::KeyValueStore::getInstance();
     store.flushPending();
     store.waitForSync();
+    engine::closeLogFile();
     return exitCode;
 }
 

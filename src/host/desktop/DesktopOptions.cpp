@@ -24,6 +24,8 @@ DesktopOptionsResult parseDesktopOptions(const std::vector<std::string>& args) {
             o.software = true;
         } else if (a == "--stats") {
             o.stats = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
         } else if (a == "--profile") {
             if (!value(o.profileDir)) return r;
         } else if (a == "--seed") {
@@ -75,12 +77,14 @@ DesktopOptionsResult parseDesktopOptions(const std::vector<std::string>& args) {
 }
 
 const char* desktopUsage() {
-    return "usage: candybox [--profile DIR] [--seed N] [--software] [--window WxH]\n"
+    return "usage: candybox [--profile DIR] [--seed N] [--software] [--window WxH] [--verbose]\n"
            "                [--capture-frame TICKS:PATH] [--first-frame-fd FD] [--stats]\n"
            "  --profile DIR   folder of the saved game (default: the user's data folder)\n"
            "  --seed N        seed of the game's random draws (default: from the clock)\n"
            "  --software      draw without the GPU\n"
            "  --window WxH    the window's size at start (default 450x800)\n"
+           "  --verbose       print the log in the terminal too (it is always in candybox.log in\n"
+           "                  the data folder, the run before in candybox.log.1)\n"
            "  --capture-frame TICKS:PATH  save the picture shown after TICKS ticks as a PNG, then "
            "quit\n"
            "  --first-frame-fd FD         write one byte to FD once the first frame is shown, then "

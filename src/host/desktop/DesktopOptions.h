@@ -1,7 +1,7 @@
 // Desktop host: its command line. Players start it bare; the options are for tests and figures.
 //
-//   candybox [--profile DIR] [--seed N] [--software] [--window WxH] [--capture-frame TICKS:PATH]
-//            [--first-frame-fd FD] [--stats]
+//   candybox [--profile DIR] [--seed N] [--software] [--window WxH] [--verbose]
+//            [--capture-frame TICKS:PATH] [--first-frame-fd FD] [--stats]
 #pragma once
 
 #include <cstdint>
@@ -15,6 +15,7 @@ struct DesktopOptions {
     std::string profileDir;        // "" = the user's data folder
     std::optional<uint64_t> seed;  // none = from the clock
     bool software = false;         // skip the GPU renderer
+    bool verbose = false;          // the log goes to the terminal as well as to its file
     int windowWidth = 450, windowHeight = 800;
     // Writes the picture shown after that many ticks (0: the first frame presented) to the path
     // and ends the game: how the smoke test and the start-up figure see a drawn frame.

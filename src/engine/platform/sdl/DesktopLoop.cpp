@@ -11,7 +11,6 @@
 #include "engine/app/Application.h"
 #include "engine/audio/SilentAudioEngine.h"
 #include "engine/core/Log.h"
-#include "engine/platform/sdl/ExitConfirmLayer.h"
 #include "engine/platform/sdl/SdlMixerAudioEngine.h"
 #include "engine/platform/sdl/SdlRenderDevice.h"
 #include "engine/platform/sdl/SdlWindow.h"
@@ -57,8 +56,8 @@ bool DesktopLoop::open(const DesktopConfig& config, const std::string& title) {
     device_ = std::make_unique<SdlRenderDevice>(window_->renderer());
     if (auto mixer = SdlMixerAudioEngine::create())
         AudioEngine::setInstance(std::move(mixer));
-    else
-        AudioEngine::setInstance(std::make_unique<SilentAudioEngine>());
+    else  // the failed open said why, in one line; the silent engine says nothing more
+        AudioEngine::setInstance(std::make_unique<SilentAudioEngine>(true));
     return true;
 }
 
@@ -87,28 +86,10 @@ void DesktopLoop::enterForeground() {
     dropBacklog_ = true;
 }
 
+// Asked in the game, never in a system box that would hold the loop: the game goes on under it.
 void DesktopLoop::askExit() {
     exitAsked_ = false;
-    const SDL_MessageBoxButtonData buttons[] = {
-        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "No"},
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"},
-    };
-    SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION,
-                           window_->window(),
-                           game_.title.c_str(),
-                           "Quit the game?",
-                           SDL_arraysize(buttons),
-                           buttons,
-                           nullptr};
-    int pressed = -1;
-    if (SDL_ShowMessageBox(&box, &pressed) != 0) {
-        // No dialog on this machine: the game draws the question itself.
-        log("no message box (%s): asking in the game", SDL_GetError());
-        ExitConfirmLayer::show(game_.exit);
-        return;
-    }
-    if (pressed == 1) game_.exit();
-    dropBacklog_ = true;  // the time the box was up is not played
+    ExitConfirmLayer::show(game_.exitQuestion ? game_.exitQuestion() : ExitQuestion{}, game_.exit);
 }
 
 bool DesktopLoop::capture(const std::string& path) {
@@ -225,11 +206,7 @@ int DesktopLoop::run(const DesktopConfig& config, const DesktopGame& game) {
         }
         runDueTicks();
         if (director.isEnded()) break;
-        if (exitAsked_) {
-            askExit();
-            last_ = nowSeconds();
-            continue;
-        }
+        if (exitAsked_) askExit();
         if (stats_.ticks != ticksShown_) present(config);
         restUntilNextTick();
     }

@@ -1,7 +1,7 @@
 // Platform (SDL): the game in a window, the counterpart of a phone's activity. It owns the window,
 // ticks the director at a fixed 60 Hz of real time, presents at most one frame per tick and sleeps
-// until the next tick is due, turns window events into touches and lifecycle calls, and asks the
-// player to confirm leaving between ticks.
+// until the next tick is due, turns window events into touches and lifecycle calls, and puts the
+// leave-the-game question up in the game between ticks (the game runs on under it).
 #pragma once
 
 #include <cstdint>
@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/app/ExitConfirmLayer.h"
 #include "engine/app/Host.h"
 #include "engine/platform/sdl/FramePacer.h"
 #include "engine/platform/sdl/SdlInput.h"
@@ -28,6 +29,8 @@ struct DesktopGame {
     std::function<Application*()> launch;
     // The application's exit entry: ends the director, so the loop stops at its next frame.
     std::function<void()> exit;
+    // The leave-the-game question in the player's language, asked for each time it is shown.
+    std::function<ExitQuestion()> exitQuestion;
 };
 
 struct DesktopConfig {
@@ -59,7 +62,7 @@ public:
     int run(const DesktopConfig& config, const DesktopGame& game);
     const LoopStats& stats() const { return stats_; }
 
-    // Returns at once; the confirmation comes between ticks.
+    // Returns at once; the question comes up between ticks.
     void showDialogExit() override { exitAsked_ = true; }
 
 private:

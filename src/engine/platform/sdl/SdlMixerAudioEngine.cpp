@@ -2,10 +2,14 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <set>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -18,6 +22,31 @@ namespace {
 
 // Enough for any pop the box can hold, however the channels fill.
 constexpr int kMaxChannels = 1024;
+
+// The sound drivers (ALSA above all) print their own complaints straight to stderr when a machine
+// has no sound device, a dozen lines for one missing card. Ours is the one line that says what it
+// means, so theirs are dropped while the device opens.
+class QuietStderr {
+public:
+    QuietStderr() {
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+        if (null >= 0) close(null);
+    }
+    ~QuietStderr() {
+        std::fflush(stderr);
+        if (saved_ < 0) return;
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_ = -1;
+};
 
 }  // namespace
 
@@ -86,15 +115,22 @@ struct SdlMixerAudioEngine::Impl {
 SdlMixerAudioEngine::SdlMixerAudioEngine() : impl_(std::make_unique<Impl>()) {}
 
 std::unique_ptr<SdlMixerAudioEngine> SdlMixerAudioEngine::create() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        log("AudioEngine: no audio subsystem (%s)", SDL_GetError());
-        return nullptr;
+    std::string failed;
+    {
+        QuietStderr quiet;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            failed = std::string("no audio subsystem: ") + SDL_GetError();
+        } else {
+            Mix_Init(MIX_INIT_OGG);
+            if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+                failed = Mix_GetError();
+                Mix_Quit();
+                SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            }
+        }
     }
-    Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        log("AudioEngine: cannot open a sound device (%s)", Mix_GetError());
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (!failed.empty()) {
+        log("AudioEngine: no sound device (%s); the game plays silently", failed.c_str());
         return nullptr;
     }
     std::unique_ptr<SdlMixerAudioEngine> e(new SdlMixerAudioEngine());
