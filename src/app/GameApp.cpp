@@ -24,6 +24,7 @@
 #include "screens/LayerHowToPlay.h"
 #include "screens/LayerStart.h"
 #include "screens/LevelScene.h"
+#include "screens/ScreenPictures.h"
 
 namespace {
 
@@ -75,6 +76,7 @@ void GameApp::registerScreens() {
     sm->registerOverlay(en_LostLevelBoard, [] { return BoardLost::create(); });
     sm->registerOverlay(en_EndlessEndBoard, [] { return BoardRunOver::create(); });
     GameFlow::install();
+    sm->setOpenedHook(&ScreenPictures::prefetchAfter);
     KeyFocus::getInstance()->install();
 }
 

@@ -7,6 +7,7 @@
 #include "engine/action/Sequence.h"
 #include "engine/app/Runtime.h"
 #include "engine/core/Log.h"
+#include "engine/core/TickNotes.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
@@ -120,9 +121,11 @@ void SceneManager::changeScene(EnumSceneType type) {
     const Row* row = findRow(type);
     SceneFactory* factory = row && row->isScene ? findFactory(scenes_, type) : nullptr;
     if (!factory || !*factory) return;
+    if (engine::ticknotes::enabled()) engine::ticknotes::add("built", sceneName(type));
     engine::Scene* scene = (*factory)();
     if (!scene) return;
     scene->setName(sceneName(type));
+    if (opened_) opened_(type, true);
     auto* fade = engine::TransitionFade::create(kSceneFadeSeconds, scene);
     if (!fade) return;
     engine::Director& director = engine::Director::getInstance();
@@ -142,12 +145,14 @@ void SceneManager::changeLayer(EnumSceneType type, engine::Node* parent, int z, 
     if (!row || row->isScene) return;
     if (type == en_AboutLayer) DLog::d("弹出一个关于界面");
     OverlayFactory* factory = findFactory(overlays_, type);
+    if (engine::ticknotes::enabled()) engine::ticknotes::add("built", overlayName(type));
     engine::Layer* overlay = factory && *factory ? (*factory)() : nullptr;
     if (!overlay) return;
     overlay->setName(overlayName(type));
     parent->addChild(overlay, z, tag);
     addLayerColor(parent, overlay, z);
     if (row->popIn) addActionScale(parent, overlay, z);
+    if (opened_) opened_(type, false);
 }
 
 void SceneManager::addLayerColor(engine::Node* parent, engine::Node* overlay, int z) {

@@ -51,6 +51,10 @@ public:
     void registerScene(EnumSceneType type, SceneFactory factory);
     void registerOverlay(EnumSceneType type, OverlayFactory factory);
     bool hasFactory(EnumSceneType type) const;
+    // Told of each scene (wholeScreen) and overlay just built, so what it may open next can be
+    // made ready (the pictures decoded ahead).
+    using OpenedHook = std::function<void(EnumSceneType, bool wholeScreen)>;
+    void setOpenedHook(OpenedHook hook) { opened_ = std::move(hook); }
 
     // Replaces the running scene through a 0.5 s fade, or starts the first scene with that fade.
     void changeScene(EnumSceneType type);
@@ -86,4 +90,5 @@ private:
     unsigned iWhich = 0;
     std::vector<std::pair<unsigned, SceneFactory>> scenes_;
     std::vector<std::pair<unsigned, OverlayFactory>> overlays_;
+    OpenedHook opened_;
 };

@@ -42,13 +42,6 @@ void writePicture(const fs::path& p, int w, int h, Color4B c, bool jpeg = false)
 
 using testimage::pixelAt;
 
-int countLogLinesContaining(const std::string& needle) {
-    int n = 0;
-    for (const std::string& l : recentLogLines())
-        if (l.find(needle) != std::string::npos) ++n;
-    return n;
-}
-
 // Each test gets its own asset root, with the caches emptied, so names never collide.
 class ResourceTest : public ::testing::Test {
 protected:
@@ -172,9 +165,9 @@ TEST_F(ResourceTest, MalformedPlistFileLogsOneLineNamingIt) {
     writeFile(root_ / "bad.plist", "<plist><dict><key>frames</key>");
     PlistValue v;
     EXPECT_FALSE(readPlist("bad.plist", v));
-    EXPECT_EQ(countLogLinesContaining("'bad.plist'"), 1);
+    EXPECT_EQ(testenv::countLogLinesContaining("'bad.plist'"), 1);
     EXPECT_FALSE(readPlist("absent.plist", v));
-    EXPECT_EQ(countLogLinesContaining("absent.plist"), 1);
+    EXPECT_EQ(testenv::countLogLinesContaining("absent.plist"), 1);
 }
 
 TEST_F(ResourceTest, SearchPathsComeFirstThenTheAssetRoot) {
@@ -324,7 +317,7 @@ TEST_F(ResourceTest, MissingOrBrokenPictureIsNullWithExactlyOneLogLine) {
         EXPECT_EQ(tc.addImage(name), nullptr) << name;
         EXPECT_EQ(tc.addImage(name), nullptr) << name;  // asked again: no second line
         EXPECT_EQ(recentLogLines().size(), 1u) << name;
-        EXPECT_EQ(countLogLinesContaining(name), 1) << name;
+        EXPECT_EQ(testenv::countLogLinesContaining(name), 1) << name;
     }
 }
 
@@ -402,7 +395,7 @@ TEST_F(ResourceTest, SheetFramesKeepRotationOffsetsAndSourceSizes) {
 
     EXPECT_EQ(fc.getSpriteFrameByName("outside.png"), nullptr);
     EXPECT_EQ(fc.getSpriteFrameByName("garbled.png"), nullptr);
-    EXPECT_EQ(countLogLinesContaining("2 frame(s)"), 1);
+    EXPECT_EQ(testenv::countLogLinesContaining("2 frame(s)"), 1);
 
     // Added again: the same frames, nothing read or logged again.
     clearRecentLogLines();
@@ -438,7 +431,7 @@ TEST_F(ResourceTest, BrokenSheetsGiveNoFramesAndOneLine) {
         SpriteFrameCache::getInstance().addSpriteFramesWithFile(name, "effects/sheet.png");
         SpriteFrameCache::getInstance().addSpriteFramesWithFile(name, "effects/sheet.png");
         EXPECT_EQ(SpriteFrameCache::getInstance().getSpriteFrameByName("plain.png"), nullptr);
-        EXPECT_EQ(countLogLinesContaining(name), 1) << c.file;
+        EXPECT_EQ(testenv::countLogLinesContaining(name), 1) << c.file;
     }
     // A good sheet whose picture is missing: no frames, and the picture is named.
     SpriteFrameCache::getInstance().removeAll();
@@ -446,7 +439,7 @@ TEST_F(ResourceTest, BrokenSheetsGiveNoFramesAndOneLine) {
     writeFile(root_ / "effects/good.plist", plistDoc(kSheet));
     SpriteFrameCache::getInstance().addSpriteFramesWithFile("effects/good.plist", "effects/no.png");
     EXPECT_EQ(SpriteFrameCache::getInstance().getSpriteFrameByName("plain.png"), nullptr);
-    EXPECT_EQ(countLogLinesContaining("effects/no.png"), 1);
+    EXPECT_EQ(testenv::countLogLinesContaining("effects/no.png"), 1);
 }
 
 namespace {

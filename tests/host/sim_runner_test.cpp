@@ -212,6 +212,21 @@ TEST(SimRunner, StartsALevelDirectly) {
     EXPECT_TRUE(jsoncheck::isValid(json));
 }
 
+// --stats names the worst tick and what ran in each tick that built a screen: here the start
+// screen, built when the splash's five seconds are up.
+TEST(SimRunner, StatsNameTheWorstTickAndWhatBuiltAScreen) {
+    SimOptions o = options(320);
+    o.stats = true;
+    SimRunner run(o, testenv::assetRoot());
+    ASSERT_TRUE(run.start()) << run.error();
+    run.runFrames(320);
+    const std::string stats = run.statsText();
+    EXPECT_EQ(run.tickCpuMs().size(), 320u);
+    EXPECT_TRUE(has(stats, "worst tick: frame ")) << stats;
+    EXPECT_TRUE(has(stats, "ticks over 4 ms: ")) << stats;
+    EXPECT_TRUE(has(stats, "built scene:1")) << stats;
+}
+
 TEST(SimRunner, HoverShowsInThePreviewAndChangesNothingElse) {
     // The mouse sweeps over the box while the greedy bot plays: the game must be the same game.
     std::string dir = testenv::makeTempDir("sim-hover");

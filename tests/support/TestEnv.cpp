@@ -1,5 +1,7 @@
 #include "support/TestEnv.h"
 
+#include "engine/core/Log.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -42,6 +44,13 @@ std::string makeTempDir(const std::string& prefix) {
     if (!mkdtemp(buf.data())) return "";
     tempDirs().emplace_back(buf.data());
     return buf.data();
+}
+
+int countLogLinesContaining(const std::string& needle) {
+    int n = 0;
+    for (const std::string& l : engine::recentLogLines())
+        if (l.find(needle) != std::string::npos) ++n;
+    return n;
 }
 
 }  // namespace testenv

@@ -14,5 +14,8 @@ bool decodeImageFile(const std::string& path, Image& out, std::string* error = n
 // Writes a PNG, synced to disk; on failure removes any partial file (never a device) and answers
 // false.
 bool encodePngFile(const Image& image, const std::string& path, std::string* error = nullptr);
+// Called by a thread that decoded pictures, as it ends: the codec may keep state per thread
+// (SDL keeps an error buffer) and frees it only for threads it made itself.
+void releaseDecoderThreadState();
 
 }  // namespace engine

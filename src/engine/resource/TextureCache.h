@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Ref.h"
 #include "engine/core/StringMap.h"
@@ -18,6 +19,11 @@ public:
     // The texture of a PNG or JPEG asset, loaded on first use. A missing or unreadable file
     // answers null and logs one line naming it (once per path).
     Texture* addImage(std::string_view path);
+    // Has these pictures decoded ahead, off the frame thread where there are threads
+    // (ImageLoader), unless they are loaded already or failed before; with onlyThese, lets go of
+    // pictures decoded ahead earlier that are not among them. A missing file is reported when it
+    // is asked for, as ever.
+    void prefetch(const std::vector<std::string>& paths, bool onlyThese);
     Texture* getTextureForKey(std::string_view path) const;
     void removeAllTextures();
 

@@ -216,6 +216,7 @@ bool SimRunner::step() {
     std::vector<std::string> dumps;
     driver_->runFrame(dumps);
     afterFrame(dumps);
+    driver_->finishFrame();
     return true;
 }
 
@@ -306,9 +307,30 @@ std::string SimRunner::dumpJson() const {
     return w.str();
 }
 
+namespace {
+
+std::string describeTick(const engine::HeadlessDriver::NotedTick& t) {
+    char head[96];
+    std::snprintf(head, sizeof head, "frame %lld, %.3f ms", static_cast<long long>(t.frame),
+                  t.cpuMs);
+    std::string line = head;
+    const char* separator = ": ";
+    for (const std::string& note : t.notes) {
+        line += separator + note;
+        separator = "; ";
+    }
+    return line + "\n";
+}
+
+}  // namespace
+
+const std::vector<double>& SimRunner::tickCpuMs() const {
+    static const std::vector<double> none;
+    return driver_ ? driver_->tickCpuMs() : none;
+}
+
 std::string SimRunner::statsText() const {
-    const std::vector<double> empty;
-    const std::vector<double>& ms = driver_ ? driver_->tickCpuMs() : empty;
+    const std::vector<double>& ms = tickCpuMs();
     char buf[256];
     double maxMs = ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end());
     std::snprintf(buf, sizeof buf,
@@ -317,7 +339,17 @@ std::string SimRunner::statsText() const {
                   "longest stretch of play with nothing to pop: %d frames\n",
                   static_cast<long long>(frame()), ms.size(), percentile(ms, 0.5),
                   percentile(ms, 0.99), maxMs, peakPieces_, peakParticles_, longestNoPop_);
-    return buf;
+    std::string text = buf;
+    if (!driver_ || ms.empty()) return text;
+    text += "worst tick: " + describeTick(driver_->worstTick());
+    const auto over = std::count_if(
+        ms.begin(), ms.end(), [](double t) { return t > engine::HeadlessDriver::kSlowTickMs; });
+    std::snprintf(buf, sizeof buf, "ticks over %.0f ms: %lld\n",
+                  engine::HeadlessDriver::kSlowTickMs, static_cast<long long>(over));
+    text += buf;
+    text += "ticks over that or building a screen or decoding a picture:\n";
+    for (const auto& t : driver_->notedTicks()) text += "  " + describeTick(t);
+    return text;
 }
 
 int SimRunner::run() {

@@ -57,8 +57,11 @@ public:
     int64_t frame() const;
     bool ended() const;
     std::string dumpJson() const;
-    // --stats as text.
+    // --stats as text: the spread of the ticks' CPU times, the worst tick and every tick over
+    // 4 ms with what ran in it.
     std::string statsText() const;
+    // With --stats, each tick's CPU time (ms), in order.
+    const std::vector<double>& tickCpuMs() const;
     // What could not be written so far (dumps, screenshots), one message each.
     const std::vector<std::string>& writeFailures() const { return writeFailures_; }
 

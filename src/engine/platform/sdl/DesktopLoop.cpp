@@ -15,6 +15,7 @@
 #include "engine/app/ExitConfirmLayer.h"
 #include "engine/platform/sdl/StopSignal.h"
 #include "engine/render/ImageCodec.h"
+#include "engine/resource/ImageLoader.h"
 
 namespace engine {
 namespace {
@@ -64,6 +65,7 @@ bool DesktopLoop::open(const DesktopConfig& config, const std::string& title) {
 }
 
 void DesktopLoop::close() {
+    ImageLoader::getInstance().setHeld(false);
     Host::setCurrent(nullptr);
     session_.close();
 }
@@ -150,6 +152,8 @@ void DesktopLoop::present(const DesktopConfig& config) {
         stats_.worstFrameSeconds = now - lastFrame_;
     lastFrame_ = now;
     ++stats_.frames;
+    // The pictures the start screen asked for ahead are decoded once the first frame is up.
+    if (stats_.frames == 1) ImageLoader::getInstance().setHeld(false);
     if (config.firstFrameFd >= 0 && !notified_) {
         notified_ = true;
         const char byte = '1';
@@ -175,6 +179,8 @@ int DesktopLoop::run(const DesktopConfig& config, const DesktopGame& game) {
     if (!open(config, game.title)) return 1;
     game_ = game;
     Host::setCurrent(this);
+    // Nothing but the first frame until it is on screen.
+    ImageLoader::getInstance().setHeld(true);
     app_ = game_.launch();
 
     Director& director = Director::getInstance();

@@ -105,4 +105,8 @@ bool encodePngFile(const Image& image, const std::string& path, std::string* err
     return writeFileWhole(path, bytes, error);
 }
 
+void releaseDecoderThreadState() {
+    SDL_TLSCleanup();
+}
+
 }  // namespace engine

@@ -13,9 +13,11 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const Options& options, std::string
         return nullptr;
     };
     std::unique_ptr<SdlWindow> w(new SdlWindow());
+    // Made for OpenGL from the start: the GPU renderer would otherwise make the window again.
+    const Uint32 gl = options.forceSoftware ? 0 : SDL_WINDOW_OPENGL;
     w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                   SDL_WINDOWPOS_CENTERED, options.width, options.height,
-                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | gl);
     if (!w->window_) return fail("cannot open a window");
     SDL_SetWindowMinimumSize(w->window_, 90, 160);
 
