@@ -252,10 +252,10 @@ TEST_F(ResourceTest, OnlyRegularFilesInsideTheAssetRootAreAssets) {
             EXPECT_EQ(text.empty(), !r.usable);
         }
         if (*r.why) {
-            EXPECT_EQ(countLogLinesContaining("'" + r.name + "' refused: "), 1);
-            EXPECT_EQ(countLogLinesContaining(r.why), 1);
+            EXPECT_EQ(testenv::countLogLinesContaining("'" + r.name + "' refused: "), 1);
+            EXPECT_EQ(testenv::countLogLinesContaining(r.why), 1);
         } else {
-            EXPECT_EQ(countLogLinesContaining("refused"), 0);
+            EXPECT_EQ(testenv::countLogLinesContaining("refused"), 0);
         }
     }
     // The picture cache and the plist reader take the same answer.
