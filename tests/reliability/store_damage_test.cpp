@@ -168,9 +168,13 @@ TEST(StoreDamage, AFlippedBitIsNeverBelieved) {
         {"in the key", at + key.size() - 1},
         {"in the check", value + 3 + 4},
     };
+    // A file last written in rollback-journal mode too: the switch to WAL would rewrite its
+    // header, and the damaged file must still go aside exactly as it was.
+    for (const bool rollbackJournal : {false, true})
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(std::string(c.name) + (rollbackJournal ? ", rollback journal" : ", WAL"));
         std::string bytes = whole.main;
+        if (rollbackJournal) bytes[18] = bytes[19] = 1;  // the header's write and read versions
         bytes[c.offset] = char(bytes[c.offset] ^ 0x08);
         const std::string dir = openDamaged({bytes, ""}, true);
         KeyValueStore store(dir);

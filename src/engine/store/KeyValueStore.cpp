@@ -467,7 +467,19 @@ int vet(sqlite3* db, std::string& reason) {
     // own data to our table: it is set aside like a damaged one.
     rc = foreignReason(db, reason);
     if (rc != SQLITE_OK) return rc;
-    return reason.empty() ? SQLITE_OK : SQLITE_CORRUPT;
+    if (!reason.empty()) return SQLITE_CORRUPT;
+    // A value that fails its check is found here too, before the switch to WAL rewrites the
+    // header: the file then goes aside exactly as it was. (A table from before the checks has
+    // nothing to fail; it gets its checks when adopted.)
+    std::string table;
+    rc = run(db, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'kv'", &table);
+    if (rc != SQLITE_OK || table != kTableSql) return rc;
+    Rows rows;
+    rc = readRows(db, true, rows);
+    if (rc != SQLITE_OK) return rc;
+    if (rows.refused == 0) return SQLITE_OK;
+    reason = std::to_string(rows.refused) + " saved value(s) fail their check";
+    return SQLITE_CORRUPT;
 }
 
 int adopt(sqlite3* db, std::string& reason) {
