@@ -170,17 +170,18 @@ TEST(StoreDamage, AFlippedBitIsNeverBelieved) {
     };
     // A file last written in rollback-journal mode too: the switch to WAL would rewrite its
     // header, and the damaged file must still go aside exactly as it was.
-    for (const bool rollbackJournal : {false, true})
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.name) + (rollbackJournal ? ", rollback journal" : ", WAL"));
-        std::string bytes = whole.main;
-        if (rollbackJournal) bytes[18] = bytes[19] = 1;  // the header's write and read versions
-        bytes[c.offset] = char(bytes[c.offset] ^ 0x08);
-        const std::string dir = openDamaged({bytes, ""}, true);
-        KeyValueStore store(dir);
-        EXPECT_EQ(store.getIntegerForKey(key, -1), -1) << "a damaged value read as true";
-        EXPECT_EQ(store.getIntegerForKey("pass_score_2", -1), -1) << "a renamed key believed";
-        EXPECT_EQ(store.getIntegerForKey("levelNum", 0), 17) << "the sound rows are carried over";
-        EXPECT_EQ(store.getIntegerForKey("count_bomb", 0), 4);
+    for (const bool rollbackJournal : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (rollbackJournal ? ", rollback journal" : ", WAL"));
+            std::string bytes = whole.main;
+            if (rollbackJournal) bytes[18] = bytes[19] = 1;  // the header's write and read versions
+            bytes[c.offset] = char(bytes[c.offset] ^ 0x08);
+            const std::string dir = openDamaged({bytes, ""}, true);
+            KeyValueStore store(dir);
+            EXPECT_EQ(store.getIntegerForKey(key, -1), -1) << "a damaged value read as true";
+            EXPECT_EQ(store.getIntegerForKey("pass_score_2", -1), -1) << "a renamed key believed";
+            EXPECT_EQ(store.getIntegerForKey("levelNum", 0), 17)
+                << "the sound rows are carried over";
+            EXPECT_EQ(store.getIntegerForKey("count_bomb", 0), 4);
+        }
     }
-}
