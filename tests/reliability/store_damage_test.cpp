@@ -185,3 +185,4 @@ TEST(StoreDamage, AFlippedBitIsNeverBelieved) {
             EXPECT_EQ(store.getIntegerForKey("count_bomb", 0), 4);
         }
     }
+}
