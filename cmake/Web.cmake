@@ -69,6 +69,7 @@ function(candybox_web_page)
     file(GLOB WEB_HOST_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/host/web/*.cpp)
     # The dump's writer comes from the headless runner, without the runner.
     add_executable(candybox-web ${WEB_HOST_SOURCES} ${PROJECT_SOURCE_DIR}/src/host/HostGame.cpp
+        ${PROJECT_SOURCE_DIR}/src/host/ExitQuestion.cpp
         ${PROJECT_SOURCE_DIR}/src/host/sim/GameDump.cpp ${PROJECT_SOURCE_DIR}/src/host/sim/JsonWriter.cpp)
     target_link_libraries(candybox-web PRIVATE candybox_game)
     candybox_link_platforms(candybox-web PRIVATE web sdl)
