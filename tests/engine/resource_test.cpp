@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 
 #include "engine/app/Runtime.h"
 #include "engine/core/Log.h"
@@ -243,6 +244,10 @@ TEST_F(ResourceTest, OnlyRegularFilesInsideTheAssetRootAreAssets) {
     };
     FileUtils& fu = FileUtils::getInstance();
     for (const Row& r : rows) {
+#ifdef __EMSCRIPTEN__
+        // The browser's file system makes a plain empty file of a FIFO: there is no pipe to refuse.
+        if (std::string_view(r.name) == "xml/pipe.xml") continue;
+#endif
         SCOPED_TRACE(r.name);
         clearRecentLogLines();
         EXPECT_EQ(fu.fullPathForFilename(r.name).empty(), !r.usable);
@@ -462,7 +467,8 @@ std::pair<int, int> inkColumns(const Image& s, int fromRow = 0) {
 TEST_F(ResourceTest, RendersChineseTextWithSomeFontOfTheMachine) {
     // The shipped font lives in the build's asset root; with none there, fontconfig must find one.
     FontCache& fc = FontCache::getInstance();
-    fc.setShippedFont((fs::path(testenv::assetRoot()) / "fonts/wqy-microhei.ttc").string());
+    // An asset name: a path outside the asset root is refused like any other.
+    fc.setShippedFont("fonts/wqy-microhei.ttc");
     const std::string hint = "触摸屏幕返回主菜单";
     RefPtr<Texture> t(fc.renderText(hint, "Arial", 40));
     ASSERT_TRUE(t);
