@@ -467,7 +467,8 @@ std::pair<int, int> inkColumns(const Image& s, int fromRow = 0) {
 TEST_F(ResourceTest, RendersChineseTextWithSomeFontOfTheMachine) {
     // The shipped font lives in the build's asset root; with none there, fontconfig must find one.
     FontCache& fc = FontCache::getInstance();
-    // An asset name: a path outside the asset root is refused like any other.
+    // An asset name, found in the build's asset root: a path outside the root is refused.
+    FileUtils::getInstance().setAssetRoot(testenv::assetRoot());
     fc.setShippedFont("fonts/wqy-microhei.ttc");
     const std::string hint = "触摸屏幕返回主菜单";
     RefPtr<Texture> t(fc.renderText(hint, "Arial", 40));
@@ -488,6 +489,7 @@ TEST_F(ResourceTest, RendersChineseTextWithSomeFontOfTheMachine) {
 }
 
 TEST_F(ResourceTest, TextLinesAndAlignment) {
+    FileUtils::getInstance().setAssetRoot(testenv::assetRoot());
     FontCache& fc = FontCache::getInstance();
     RefPtr<Texture> one(fc.renderText("WWWW", "Sans", 30));
     RefPtr<Texture> two(fc.renderText("WWWW\ni", "Sans", 30, TextAlign::Left));
