@@ -17,10 +17,7 @@ using engine::KeyValueStore;
 
 namespace {
 
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testenv::readFile;
 
 // A real store file of 1 KB pages with a few hundred keys, in the given journal mode, with the
 // fifth page overwritten (so the header still says SQLite and only the check finds the damage).
