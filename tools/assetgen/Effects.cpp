@@ -1,6 +1,7 @@
 // Effects: the frozen-time veil, the snowflake, the item light loop and the explosion sheets,
 // and the snow's particle description.
 #include <cmath>
+#include <initializer_list>
 #include <sstream>
 
 #include "Assets.h"
@@ -259,40 +260,42 @@ std::string snowPlist() {
     return o.str();
 }
 
-}  // namespace
+// A disc of light from the centre out, each stop a distance (0 centre, 1 rim) and its colour.
+struct LightStop {
+    double at, r, g, b, a;
+};
 
-// The light over each piece of the group a tap would pop, added onto the piece: a faint wash
-// over it, a bright rim at its edge and a soft halo just beyond.
-void groupGlow(Image& img) {
+void radialLight(Image& img, std::initializer_list<LightStop> stops) {
     cairo_t* cr = img.cr();
     const double c = img.width() / 2.0;
     cairo_pattern_t* p = cairo_pattern_create_radial(c, c, 0, c, c, c);
-    cairo_pattern_add_color_stop_rgba(p, 0.0, 1, 0.97, 0.85, 0.0);
-    cairo_pattern_add_color_stop_rgba(p, 0.45, 1, 0.97, 0.85, 0.07);
-    cairo_pattern_add_color_stop_rgba(p, 0.64, 1, 0.98, 0.9, 0.6);
-    cairo_pattern_add_color_stop_rgba(p, 0.76, 1, 0.85, 0.5, 0.3);
-    cairo_pattern_add_color_stop_rgba(p, 1.0, 1, 0.75, 0.3, 0);
+    for (const LightStop& s : stops) cairo_pattern_add_color_stop_rgba(p, s.at, s.r, s.g, s.b, s.a);
     cairo_set_source(cr, p);
     circlePath(cr, c, c, c);
     cairo_fill(cr);
     cairo_pattern_destroy(p);
 }
 
+}  // namespace
+
+// The light over each piece of the group a tap would pop, added onto the piece: a faint wash
+// over it, a bright rim at its edge and a soft halo just beyond.
+void groupGlow(Image& img) {
+    radialLight(img, {{0.0, 1, 0.97, 0.85, 0.0},
+                      {0.45, 1, 0.97, 0.85, 0.07},
+                      {0.64, 1, 0.98, 0.9, 0.6},
+                      {0.76, 1, 0.85, 0.5, 0.3},
+                      {1.0, 1, 0.75, 0.3, 0}});
+}
+
 // The light round the button the keys are on: a golden rim that holds on a pale board as well as
 // on a bright screen, stretched by the game over the button's box.
 void focusLight(Image& img) {
-    cairo_t* cr = img.cr();
-    const double c = img.width() / 2.0;
-    cairo_pattern_t* p = cairo_pattern_create_radial(c, c, 0, c, c, c);
-    cairo_pattern_add_color_stop_rgba(p, 0.0, 1, 0.8, 0.3, 0);
-    cairo_pattern_add_color_stop_rgba(p, 0.54, 1, 0.8, 0.3, 0);
-    cairo_pattern_add_color_stop_rgba(p, 0.64, 1, 0.84, 0.3, 0.95);
-    cairo_pattern_add_color_stop_rgba(p, 0.74, 1, 0.62, 0.18, 0.55);
-    cairo_pattern_add_color_stop_rgba(p, 1.0, 1, 0.55, 0.15, 0);
-    cairo_set_source(cr, p);
-    circlePath(cr, c, c, c);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
+    radialLight(img, {{0.0, 1, 0.8, 0.3, 0},
+                      {0.54, 1, 0.8, 0.3, 0},
+                      {0.64, 1, 0.84, 0.3, 0.95},
+                      {0.74, 1, 0.62, 0.18, 0.55},
+                      {1.0, 1, 0.55, 0.15, 0}});
 }
 
 // The key cursor: a candy-striped ring around the piece it stands on, with a notch at each of the
