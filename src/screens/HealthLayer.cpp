@@ -3,6 +3,7 @@
 #include "engine/Director.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventKeyboard.h"
+#include "engine/resource/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "frame/SceneManager.h"
@@ -49,6 +50,13 @@ void HealthLayer::skip() {
 void HealthLayer::jumpNextScene(float) {
     // A tap during the fade out would open the start screen twice.
     if (bIsLeaving) return;
+    // The pictures past the splash may still be on their way (a web page): the splash stays up,
+    // looking again now and then, rather than open a screen without them.
+    if (!engine::FileUtils::getInstance().allArrived()) {
+        scheduleOnce([this](float dt) { jumpNextScene(dt); }, kArrivalCheckSeconds,
+                     "jumpNextScene");
+        return;
+    }
     bIsLeaving = true;
     SceneManager::getInstance()->changeScene(en_StartScene);
 }

@@ -84,6 +84,29 @@ TEST_F(ScreensTest, SplashWithoutItsPictureStillLeadsOn) {
     EXPECT_EQ(SceneManager::runningSceneType(), unsigned(en_StartScene));
 }
 
+// A page still fetching the pictures past the splash: neither its five seconds nor a tap lead on
+// until they are in, and then it goes on by itself.
+TEST_F(ScreensTest, SplashWaitsForTheAssetsStillArriving) {
+    struct Case {
+        const char* name;
+        bool tapAfterTheSkipSecond;
+    };
+    for (const Case& c : {Case{"on its own", false}, Case{"after a tap", true}}) {
+        SCOPED_TRACE(c.name);
+        engine::FileUtils::getInstance().setAllArrived(false);
+        sm->changeScene(en_HealthScene);
+        finishTransition();
+        tick(int(HealthLayer::kSkipAfterSeconds * 60) + 1);
+        if (c.tapAfterTheSkipSecond) tap({360, 640});
+        tick(600);  // twice the splash's own time
+        EXPECT_EQ(SceneManager::runningSceneType(), unsigned(en_HealthScene));
+        engine::FileUtils::getInstance().setAllArrived(true);
+        tick(int(HealthLayer::kArrivalCheckSeconds * 60) + 2);
+        EXPECT_EQ(SceneManager::runningSceneType(), unsigned(en_StartScene));
+        finishTransition();
+    }
+}
+
 class AboutTest : public ScreensTest {
 protected:
     void SetUp() override {

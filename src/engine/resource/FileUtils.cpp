@@ -56,6 +56,7 @@ FileUtils& FileUtils::getInstance() {
     static FileUtils* const instance = Runtime::get().keep(new FileUtils(), [](FileUtils& f) {
         f.setAssetRoot("");
         f.setSearchPaths({});
+        f.setAllArrived(true);
     });
     return *instance;
 }

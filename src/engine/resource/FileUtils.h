@@ -35,11 +35,18 @@ public:
     // `out` empty, on failure.
     bool getContents(const std::string& name, std::string& out) const;
 
+    // Whether every asset is in place. A web page shows its first screen while the rest is still
+    // on its way; a screen that leads on to pictures not yet there waits until this says so.
+    // Always so where the asset root is a folder on the machine.
+    void setAllArrived(bool arrived) { allArrived_ = arrived; }
+    bool allArrived() const { return allArrived_; }
+
 private:
     void refuse(const std::string& name, const char* why) const;
 
     std::string root_;
     std::vector<std::string> searchPaths_;
+    bool allArrived_ = true;
     mutable std::mutex reportedMutex_;
     mutable std::set<std::string> reported_;
 };
