@@ -43,6 +43,12 @@ endif()
 # read the native one, so their runs match the desktop's.
 set(CANDYBOX_WEB_PAGE_ASSET_DIR "${CANDYBOX_ASSET_DIR}" CACHE PATH "The asset root the page packs")
 
+# What the page's first screen needs comes with its code: the tables, the font, the splash's
+# picture in every language and the leave question's pictures (host/ExitQuestion.cpp), which the
+# splash may show. The rest is one package fetched once that screen is drawn.
+set(CANDYBOX_WEB_FIRST_ASSETS xml/* fonts/* bg/* lang/*/bg/* images/game/bg_exit.png
+    images/game/btn_yes.png images/game/btn_yes_s.png images/game/btn_no.png images/game/btn_no_s.png)
+
 # SDL's audio calls these JavaScript helpers, which this emscripten leaves out unless asked. Given
 # in a file: the names start with '$', which no shell quoting carries through ninja unharmed.
 file(WRITE ${CMAKE_BINARY_DIR}/library-funcs.json "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
@@ -55,6 +61,8 @@ function(candybox_web_node_tool target)
         ${CANDYBOX_WEB_LIBRARY_FUNCS})
 endfunction()
 cmake_language(DEFER CALL candybox_web_node_tool candybox-sim)
+
+find_program(CANDYBOX_GZIP gzip REQUIRED)
 
 # --- the game in the page ----------------------------------------------------------------------
 # The browser's side of the platform, and the host on it. The page, the code and the packed asset
@@ -77,19 +85,52 @@ function(candybox_web_page)
     candybox_warnings(candybox-web)
     set_target_properties(candybox-web PROPERTIES SUFFIX .js
         RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+
+    # The asset root in two: the first files, preloaded with the code, and the late package.
+    set(root ${CANDYBOX_WEB_PAGE_ASSET_DIR})
+    list(TRANSFORM CANDYBOX_WEB_FIRST_ASSETS PREPEND "${root}/" OUTPUT_VARIABLE first_globs)
+    file(GLOB first LIST_DIRECTORIES false RELATIVE ${root} ${first_globs})
+    file(GLOB_RECURSE late RELATIVE ${root} ${root}/*)
+    list(REMOVE_ITEM late ${first} .complete)
+    set(first_preloads)
+    foreach(name IN LISTS first)
+        list(APPEND first_preloads "--preload-file=${root}/${name}@/assets/${name}")
+    endforeach()
+    list(JOIN late "\n" late_lines)
+    # Rewritten only when the list changes, so a configure alone packs nothing again.
+    file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/late-assets.txt CONTENT "${late_lines}\n" @ONLY)
+    set(late_table ${CMAKE_BINARY_DIR}/late-assets.js)
+    add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/candybox-web-late.data ${late_table}
+        COMMAND ${CMAKE_COMMAND} -DPACKAGER=${EMSCRIPTEN_ROOT_PATH}/tools/file_packager.py
+                -DROOT=${root} -DFILES=${CMAKE_BINARY_DIR}/late-assets.txt
+                -DDATA=${CMAKE_BINARY_DIR}/candybox-web-late.data -DTABLE=${late_table}
+                -P ${PROJECT_SOURCE_DIR}/cmake/WebLateAssets.cmake
+        DEPENDS ${root}/.complete ${CMAKE_BINARY_DIR}/late-assets.txt
+                ${PROJECT_SOURCE_DIR}/cmake/WebLateAssets.cmake
+        COMMENT "Packing the assets the page fetches after its first frame"
+        VERBATIM)
+    add_custom_target(candybox-web-late DEPENDS ${CMAKE_BINARY_DIR}/candybox-web-late.data ${late_table})
+    add_dependencies(candybox-web candybox-web-late)
     # emcc's own page crashes this emscripten's minifier: the page is ours, and emcc writes the .js.
     target_link_options(candybox-web PRIVATE
         -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sENVIRONMENT=web
         ${CANDYBOX_WEB_LIBRARY_FUNCS} -lidbfs.js
         "--pre-js=${PROJECT_SOURCE_DIR}/src/engine/platform/web/store.js"
+        "--pre-js=${PROJECT_SOURCE_DIR}/src/engine/platform/web/assets.js"
+        "--pre-js=${late_table}"
         "--pre-js=${PROJECT_SOURCE_DIR}/src/host/web/dump.js"
-        "--preload-file=${CANDYBOX_WEB_PAGE_ASSET_DIR}@/assets"
-        "--exclude-file=${CANDYBOX_WEB_PAGE_ASSET_DIR}/.complete")
-    set_property(TARGET candybox-web APPEND PROPERTY LINK_DEPENDS ${CANDYBOX_WEB_PAGE_ASSET_DIR}/.complete
-        ${PROJECT_SOURCE_DIR}/src/engine/platform/web/store.js ${PROJECT_SOURCE_DIR}/src/host/web/dump.js)
+        ${first_preloads})
+    set_property(TARGET candybox-web APPEND PROPERTY LINK_DEPENDS ${root}/.complete ${late_table}
+        ${PROJECT_SOURCE_DIR}/src/engine/platform/web/store.js
+        ${PROJECT_SOURCE_DIR}/src/engine/platform/web/assets.js ${PROJECT_SOURCE_DIR}/src/host/web/dump.js)
     add_custom_command(TARGET candybox-web POST_BUILD
         COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/src/host/web/index.html
                 ${CMAKE_BINARY_DIR}/index.html
+        # Each file's gzip twin, for a server to send as it is (tools/web/server.mjs). The
+        # pictures and sounds in the packages shrink little, the code to 40 % and less.
+        COMMAND ${CANDYBOX_GZIP} -9 -n -k -f index.html candybox-web.js candybox-web.wasm
+                candybox-web.data candybox-web-late.data
+        WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
         VERBATIM)
 endfunction()
 cmake_language(DEFER CALL candybox_web_page)

@@ -1,23 +1,19 @@
-// Loads the browser build in Debian's chromium, waits for the game's first frame and saves a
-// picture of the page: node tools/web/shot.mjs URL OUT.png [WAIT_MS]
-// Nothing is downloaded: playwright-core drives the chromium the system has.
-import { chromium } from 'playwright-core';
+// Serves the browser build, loads it in Debian's chromium, waits for the game's first frame and
+// saves a picture of the page: node tools/web/shot.mjs BUILD_WEB_DIR OUT.png [WAIT_MS] [WIDTHxHEIGHT]
+import { serve } from './server.mjs';
+import { launch } from './browser.mjs';
 
-const [url, out, waitMs = '3000'] = process.argv.slice(2);
-if (!url || !out) {
-    console.error('usage: node tools/web/shot.mjs URL OUT.png [WAIT_MS]');
+const [root, out, waitMs = '3000', size = '450x800'] = process.argv.slice(2);
+if (!root || !out) {
+    console.error('usage: node tools/web/shot.mjs BUILD_WEB_DIR OUT.png [WAIT_MS] [WIDTHxHEIGHT]');
     process.exit(2);
 }
-
-// Headless chromium has no GPU: WebGL comes from SwiftShader, which must be allowed by name.
-const browser = await chromium.launch({
-    executablePath: process.env.CANDYBOX_CHROMIUM || '/usr/bin/chromium',
-    headless: true,
-    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required'],
-});
+const [width, height] = size.split('x').map(Number);
+const { server, url } = await serve(root);
+const browser = await launch();
 let failed = false;
 try {
-    const page = await browser.newPage({ viewport: { width: 450, height: 800 } });
+    const page = await browser.newPage({ viewport: { width, height } });
     page.on('console', (m) => console.log(`[page] ${m.text()}`));
     page.on('pageerror', (e) => { console.error(`[page error] ${e.message}`); failed = true; });
     await page.goto(url);
@@ -27,5 +23,6 @@ try {
     console.log(`first frame shown; picture in ${out}`);
 } finally {
     await browser.close();
+    server.close();
 }
 process.exit(failed ? 1 : 0);

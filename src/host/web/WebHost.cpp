@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "engine/platform/web/BrowserAssets.h"
 #include "engine/platform/web/BrowserLoop.h"
 #include "engine/platform/web/BrowserStorage.h"
 #include "engine/resource/FileUtils.h"
@@ -24,6 +25,7 @@ engine::BrowserLoop& loop() {
 
 bool startWeb(const std::string& assetRoot) {
     engine::FileUtils::getInstance().setAssetRoot(assetRoot);
+    engine::web::awaitLateAssets();
     engine::KeyValueStore::setStoreFolder(engine::web::storeFolder());
     srand48(long(clockSeed()));
     return loop().start(hostGame());

@@ -1,6 +1,6 @@
 // Web host: the game in a browser page. It prepares what the game finds at start (the asset root
-// in the page's preloaded files, a random seed) and hands the game to the web platform's loop,
-// which the browser then runs.
+// in the page's preloaded files, with the rest of them still to come, a random seed) and hands the
+// game to the web platform's loop, which the browser then runs.
 #pragma once
 
 #include <string>

@@ -4,8 +4,8 @@
 #include <emscripten.h>
 
 #include "engine/Director.h"
-#include "engine/core/Math.h"
 #include "engine/app/ExitConfirmLayer.h"
+#include "engine/core/Math.h"
 #include "engine/store/KeyValueStore.h"
 
 namespace engine {
@@ -94,7 +94,11 @@ void BrowserLoop::runFrame() {
     ticksShown_ = ticks_;
     if (!firstFrameShown_) {
         firstFrameShown_ = true;
-        EM_ASM(window.candyboxFirstFrame = true;);
+        // What waited for the first frame may start now (assets.js).
+        EM_ASM({
+            window.candyboxFirstFrame = true;
+            if (Module.candyboxAfterFirstFrame) Module.candyboxAfterFirstFrame();
+        });
     }
 }
 
