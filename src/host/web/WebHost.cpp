@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "data/Language.h"
 #include "engine/platform/web/BrowserAssets.h"
 #include "engine/platform/web/BrowserLoop.h"
 #include "engine/platform/web/BrowserStorage.h"
@@ -39,4 +40,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* candybox_dump() {
     static std::string json;
     json = host::gameStateJson(host::loop().ticks());
     return json.c_str();
+}
+
+// The code of the language the game speaks now ("zh", "en"), for the page's words once the game
+// has ended (dump.js: Module.candyboxLanguage()).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* candybox_language() {
+    return Language::code(Language::current());
 }
