@@ -114,6 +114,13 @@ function biggestGroup(pieces) {
     }
     return best.map((i) => pieces[i]);
 }
+// Whether the page has said a line like this, waiting for it a while: a line may come from a
+// callback after what the test did.
+async function saysWithin(p, pattern, seconds) {
+    const end = Date.now() + seconds * 1000;
+    while (!p.lines.some((l) => pattern.test(l)) && Date.now() < end) await p.waitForTimeout(100);
+    return p.lines.some((l) => pattern.test(l));
+}
 const missingAsset = /image not found|cannot read image|cannot open (music|effect)/;
 
 let failed = false;
@@ -240,7 +247,7 @@ try {
             return x.store.howto_seen === true || 'how to play was not kept in memory';
         })().catch((e) => e.message);
         check(`${c.name}: the game plays on`, plays === true, plays === true ? '' : plays);
-        check(`${c.name}: and says so`, p.lines.some((l) => c.said.test(l)),
+        check(`${c.name}: and says so`, await saysWithin(p, c.said, 15),
             p.lines.filter((l) => /candybox:|store:/.test(l)).join('; '));
         await p.context().close();
     }
