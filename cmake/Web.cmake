@@ -122,7 +122,9 @@ function(candybox_web_page)
         ${first_preloads})
     set_property(TARGET candybox-web APPEND PROPERTY LINK_DEPENDS ${root}/.complete ${late_table}
         ${PROJECT_SOURCE_DIR}/src/engine/platform/web/store.js
-        ${PROJECT_SOURCE_DIR}/src/engine/platform/web/assets.js ${PROJECT_SOURCE_DIR}/src/host/web/dump.js)
+        ${PROJECT_SOURCE_DIR}/src/engine/platform/web/assets.js ${PROJECT_SOURCE_DIR}/src/host/web/dump.js
+        # the page too: it is copied, and its twin made, after the link
+        ${PROJECT_SOURCE_DIR}/src/host/web/index.html)
     add_custom_command(TARGET candybox-web POST_BUILD
         COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/src/host/web/index.html
                 ${CMAKE_BINARY_DIR}/index.html
