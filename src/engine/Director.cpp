@@ -14,8 +14,9 @@
 namespace engine {
 
 Director& Director::getInstance() {
-    static Director* const instance =
-        Runtime::get().keep(new Director(), [](Director& d) { d.reset(); });
+    // The stage stops first: its scenes' last calls reach pieces not yet put back.
+    static Director* const instance = Runtime::get().keep(
+        new Director(), [](Director& d) { d.startOver(); }, [](Director& d) { d.reset(); });
     return *instance;
 }
 
@@ -180,6 +181,13 @@ void Director::reset() {
     scheduler_.restartCount();
     actions_.restartCount();
     AutoreleasePool::instance().drain();
+}
+
+void Director::startOver() {
+    reset();
+    hooks_.clear();
+    dispatcher_->removeAllEventListeners();
+    interval_ = 1.0 / 60;
 }
 
 // --- input ------------------------------------------------------------------------------------

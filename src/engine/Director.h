@@ -98,6 +98,9 @@ public:
     // and the end: a fresh start for the next run in the same process. Hooks and listeners that
     // are not tied to nodes stay.
     void reset();
+    // reset(), and the tick-end hooks and the listeners not tied to nodes go too: the director
+    // as a new process has it, for tests that start over (the runtime's reset).
+    void startOver();
 
 private:
     Director();

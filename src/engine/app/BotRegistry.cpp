@@ -8,8 +8,10 @@ namespace engine {
 namespace {
 
 std::map<std::string, BotRegistry::Factory>& registry() {
+    // The game registers its bots as it starts; put back, none is known.
     static auto* const bots =
-        Runtime::get().keep(new std::map<std::string, BotRegistry::Factory>());
+        Runtime::get().keep(new std::map<std::string, BotRegistry::Factory>(),
+                            [](std::map<std::string, BotRegistry::Factory>& m) { m.clear(); });
     return *bots;
 }
 

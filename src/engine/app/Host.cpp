@@ -17,7 +17,8 @@ struct HostSlot {
 };
 
 HostSlot& slot() {
-    static HostSlot* const s = Runtime::get().keep(new HostSlot());
+    static HostSlot* const s =
+        Runtime::get().keep(new HostSlot(), [](HostSlot& h) { h.current = nullptr; });
     return *s;
 }
 

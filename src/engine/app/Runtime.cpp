@@ -3,19 +3,28 @@
 namespace engine {
 
 Runtime& Runtime::get() {
-    static Runtime* const runtime = new Runtime();  // never destroyed: its pieces outlive static teardown
+    static Runtime* const runtime =
+        new Runtime();  // never destroyed: its pieces outlive static teardown
     return *runtime;
 }
 
-void Runtime::resetForTest() {
-    // Run outside the lock: a reset may make a piece it had not needed yet.
-    std::vector<std::function<void()>> resets;
+void Runtime::run(std::function<void()> Piece::*which) {
+    std::vector<std::function<void()>> due;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         for (auto it = pieces_.rbegin(); it != pieces_.rend(); ++it)
-            if (it->reset) resets.push_back(it->reset);
+            if ((*it).*which) due.push_back((*it).*which);
     }
-    for (const auto& reset : resets) reset();
+    for (const auto& hook : due) hook();
+}
+
+void Runtime::resetForTest() {
+    run(&Piece::stop);
+    run(&Piece::reset);
+}
+
+void Runtime::shutdown() {
+    run(&Piece::stop);
 }
 
 Runtime::~Runtime() {

@@ -8,7 +8,9 @@ namespace engine {
 namespace {
 
 std::unique_ptr<AudioEngine>& current() {
-    static auto* const engine = Runtime::get().keep(new std::unique_ptr<AudioEngine>());
+    // Put back, no engine is chosen: the next use makes the silent one, unless one is set.
+    static auto* const engine = Runtime::get().keep(
+        new std::unique_ptr<AudioEngine>(), [](std::unique_ptr<AudioEngine>& e) { e.reset(); });
     return *engine;
 }
 

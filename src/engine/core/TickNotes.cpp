@@ -1,35 +1,43 @@
 #include "engine/core/TickNotes.h"
 
+#include "engine/app/Runtime.h"
+
 namespace engine::ticknotes {
 namespace {
 
-bool gEnabled = false;
-std::vector<std::string>& notes() {
-    static std::vector<std::string> n;
-    return n;
+struct Notes {
+    bool enabled = false;
+    std::vector<std::string> lines;
+};
+
+Notes& notes() {
+    static Notes* const n = Runtime::get().keep(new Notes(), Runtime::remake<Notes>);
+    return *n;
 }
 
 }  // namespace
 
 void setEnabled(bool on) {
-    gEnabled = on;
-    if (!on) notes().clear();
+    Notes& n = notes();
+    n.enabled = on;
+    if (!on) n.lines.clear();
 }
 
 bool enabled() {
-    return gEnabled;
+    return notes().enabled;
 }
 
 void add(std::string_view what, std::string_view detail) {
-    if (!gEnabled) return;
+    Notes& n = notes();
+    if (!n.enabled) return;
     std::string line(what);
     if (!detail.empty()) line.append(" ").append(detail);
-    notes().push_back(std::move(line));
+    n.lines.push_back(std::move(line));
 }
 
 std::vector<std::string> take() {
     std::vector<std::string> out;
-    out.swap(notes());
+    out.swap(notes().lines);
     return out;
 }
 

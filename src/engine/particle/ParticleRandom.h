@@ -11,7 +11,8 @@ namespace engine {
 class ParticleRandom {
 public:
     static ParticleRandom& instance() {
-        static ParticleRandom* const r = Runtime::get().keep(new ParticleRandom());
+        static ParticleRandom* const r =
+            Runtime::get().keep(new ParticleRandom(), [](ParticleRandom& p) { p.seed(kSeed); });
         return *r;
     }
     void seed(uint64_t s) { state_ = s ? s : kSeed; }

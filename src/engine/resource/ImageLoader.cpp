@@ -7,6 +7,7 @@
 #include <sched.h>
 #endif
 
+#include "engine/app/Runtime.h"
 #include "engine/render/ImageCodec.h"
 
 namespace engine {
@@ -29,9 +30,12 @@ ImageLoader::Decoded decodeNow(const std::string& path, ImageLoader::Source sour
 }  // namespace
 
 ImageLoader& ImageLoader::getInstance() {
-    // Lives for the process; the worker is stopped at exit so it never outlives what it uses.
-    static ImageLoader instance;
-    return instance;
+    // The worker stops at the program's end (Runtime::shutdown) so it never outlives what it
+    // uses; a test's reset stops it before the pieces it reads are put back, and starts a new one.
+    static ImageLoader* const instance = Runtime::get().keep(
+        new ImageLoader(), [](ImageLoader& l) { l.startOver(); },
+        [](ImageLoader& l) { l.setThreaded(false); });
+    return *instance;
 }
 
 ImageLoader::ImageLoader() {
@@ -166,6 +170,12 @@ void ImageLoader::keepOnly(const std::vector<std::string>& fullPaths) {
     std::erase_if(queue_, [&](const std::string& p) { return !listed(p); });
     std::erase_if(entries_, [&](const auto& e) { return !listed(e.first); });
     changed_.notify_all();
+}
+
+void ImageLoader::startOver() {
+    clear();
+    setHeld(false);
+    setThreaded(kHaveThreads);
 }
 
 void ImageLoader::clear() {

@@ -63,6 +63,8 @@ public:
 
     // Drops what is queued or decoded and not taken.
     void clear();
+    // Empty, not held, and threaded where there are threads: the loader as a new process has it.
+    void startOver();
     // Drops what is queued or decoded and not taken unless its path is listed: pictures asked
     // for by a screen the player has left do not hold their pixels for ever.
     void keepOnly(const std::vector<std::string>& fullPaths);

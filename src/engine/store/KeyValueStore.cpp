@@ -121,7 +121,12 @@ struct Singleton {
 };
 
 Singleton& singleton() {
-    static Singleton* const s = Runtime::get().keep(new Singleton());
+    // Put back, the store is closed (what it was given synced into its file) and no folder is
+    // named: the next use opens it where the test names.
+    static Singleton* const s = Runtime::get().keep(new Singleton(), [](Singleton& st) {
+        delete std::exchange(st.store, nullptr);
+        st = Singleton();
+    });
     return *s;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/app/Runtime.h"
 #include "engine/core/Log.h"
 #include "engine/platform/sdl/DesktopLoop.h"
 #include "engine/resource/FileUtils.h"
@@ -44,6 +45,8 @@ int runDesktop(const DesktopOptions& options, const std::string& assetRoot) {
 
     engine::DesktopLoop loop;
     const int exitCode = loop.run(loopConfig(options), hostGame());
+    // What runs by itself (the picture loader's worker) stops while all it uses is still there.
+    engine::Runtime::get().shutdown();
     // However the game ended (the player, a closed window, SIGTERM or SIGINT), everything set is
     // synced into the store's main file before the process goes.
     engine::KeyValueStore& store = engine::KeyValueStore::getInstance();
