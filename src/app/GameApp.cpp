@@ -1,5 +1,7 @@
 #include "app/GameApp.h"
 
+#include <memory>
+
 #include "audio/AudioManager.h"
 #include "data/DataManager.h"
 #include "data/GameManager.h"
@@ -28,14 +30,20 @@
 
 namespace {
 
-// The application the host runs, and the tick-end hook that flushes its saves.
+// The application the host runs, the one the initialisation hook made (if it did), and the
+// tick-end hook that flushes its saves.
 struct AppSlot {
     GameApp* app = nullptr;
+    std::unique_ptr<GameApp> hooked;
     int flushHook = 0;
 };
 
 AppSlot& slot() {
-    static AppSlot* const s = engine::Runtime::get().keep(new AppSlot());
+    // Put back, no application runs: the one the hook made goes (and takes its flush hook).
+    static AppSlot* const s = engine::Runtime::get().keep(new AppSlot(), [](AppSlot& a) {
+        a.hooked.reset();
+        a = AppSlot();
+    });
     return *s;
 }
 
@@ -58,7 +66,7 @@ GameApp* GameApp::getInstance() {
 GameApp* GameApp::initHook() {
     engine::logLine("main: native init");
     // Lives until the process ends, as the host's application object does.
-    if (!slot().app) engine::Runtime::get().keep(new GameApp());
+    if (!slot().app) slot().hooked = std::make_unique<GameApp>();
     return slot().app;
 }
 

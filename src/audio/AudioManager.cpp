@@ -24,7 +24,7 @@ AudioManager* AudioManager::getInstance() {
     static AudioManager* const instance = [] {
         AudioManager* m = engine::create<AudioManager>();
         m->retain();  // the runtime's reference
-        return engine::Runtime::get().keep(m);
+        return engine::Runtime::get().keep(m, engine::Runtime::remake<AudioManager>);
     }();
     return instance;
 }

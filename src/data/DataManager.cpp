@@ -84,7 +84,7 @@ DataManager* DataManager::getInstance() {
     static DataManager* const instance = [] {
         DataManager* m = engine::create<DataManager>();
         m->retain();  // the runtime's reference
-        return engine::Runtime::get().keep(m);
+        return engine::Runtime::get().keep(m, engine::Runtime::remake<DataManager>);
     }();
     return instance;
 }

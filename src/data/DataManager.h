@@ -1,5 +1,6 @@
 // Data: the three static tables the game reads at start-up, keyed by record id. A lookup of an
-// id the table does not hold answers null; a pointer answered stays valid for the process.
+// id the table does not hold answers null; a pointer answered stays valid for the process (a test's
+// reset of the runtime empties the tables).
 #pragma once
 
 #include <cstddef>

@@ -27,7 +27,7 @@ GameManager* GameManager::getInstance() {
     static GameManager* const instance = [] {
         GameManager* m = engine::create<GameManager>();
         m->retain();  // the runtime's reference
-        return engine::Runtime::get().keep(m);
+        return engine::Runtime::get().keep(m, engine::Runtime::remake<GameManager>);
     }();
     return instance;
 }

@@ -19,7 +19,8 @@ struct Choice {
 };
 
 Choice& choice() {
-    static Choice* const c = engine::Runtime::get().keep(new Choice());
+    static Choice* const c =
+        engine::Runtime::get().keep(new Choice(), engine::Runtime::remake<Choice>);
     return *c;
 }
 

@@ -54,14 +54,14 @@ bool onScreen(const engine::Rect& box) {
 }  // namespace
 
 KeyFocus* KeyFocus::getInstance() {
-    static KeyFocus* const instance = engine::Runtime::get().keep(new KeyFocus());
+    static KeyFocus* const instance =
+        engine::Runtime::get().keep(new KeyFocus(), engine::Runtime::remake<KeyFocus>);
     return instance;
 }
 
 void KeyFocus::install() {
-    static bool* const installed = engine::Runtime::get().keep(new bool(false));
-    if (*installed) return;
-    *installed = true;
+    if (installed_) return;
+    installed_ = true;
     engine::Director& director = engine::Director::getInstance();
     auto* keys = engine::EventListenerKeyboard::create();
     keys->onKeyReleased = [this](engine::KeyCode key, engine::Event* event) {

@@ -14,6 +14,7 @@
 
 namespace engine {
 class Node;
+class Runtime;
 class Sprite;
 }  // namespace engine
 
@@ -43,10 +44,12 @@ public:
     static engine::Rect worldBox(const engine::Node* button);
 
 private:
+    friend class engine::Runtime;  // makes it anew for a test's reset
     KeyFocus() = default;
     void focus(engine::Node* button);
     void follow();
 
     engine::RefPtr<engine::Node> focused_;
     engine::RefPtr<engine::Sprite> light_;
+    bool installed_ = false;
 };

@@ -71,7 +71,8 @@ const SceneManager::Row* SceneManager::findRow(unsigned type) {
 SceneManager* SceneManager::getInstance() {
     // Created on first use and kept for the life of the process.
     static SceneManager* const instance = [] {
-        auto* m = engine::Runtime::get().keep(new SceneManager());
+        auto* m =
+            engine::Runtime::get().keep(new SceneManager(), engine::Runtime::remake<SceneManager>);
         m->init();
         return m;
     }();

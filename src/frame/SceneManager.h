@@ -17,6 +17,7 @@
 namespace engine {
 class Layer;
 class Node;
+class Runtime;
 class Scene;
 }  // namespace engine
 
@@ -82,6 +83,7 @@ public:
     struct Row;
 
 protected:
+    friend class engine::Runtime;  // makes it anew for a test's reset
     SceneManager() = default;
 
 private:

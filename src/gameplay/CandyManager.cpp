@@ -53,7 +53,8 @@ void playSound(int id) {
 
 CandyManager* CandyManager::getInstance() {
     static CandyManager* const instance = [] {
-        auto* m = engine::Runtime::get().keep(new CandyManager());
+        auto* m =
+            engine::Runtime::get().keep(new CandyManager(), engine::Runtime::remake<CandyManager>);
         m->init();
         return m;
     }();

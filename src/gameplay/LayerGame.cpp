@@ -31,7 +31,8 @@ namespace {
 constexpr engine::Vec2 kGravity{0, -898};
 
 LayerGame::Flow& flow() {
-    static LayerGame::Flow* const f = engine::Runtime::get().keep(new LayerGame::Flow());
+    static LayerGame::Flow* const f = engine::Runtime::get().keep(
+        new LayerGame::Flow(), engine::Runtime::remake<LayerGame::Flow>);
     return *f;
 }
 

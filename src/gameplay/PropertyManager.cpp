@@ -4,7 +4,8 @@
 
 PropertyManager* PropertyManager::getInstance() {
     static PropertyManager* const instance = [] {
-        auto* m = engine::Runtime::get().keep(new PropertyManager());
+        auto* m = engine::Runtime::get().keep(new PropertyManager(),
+                                              engine::Runtime::remake<PropertyManager>);
         m->init();
         return m;
     }();

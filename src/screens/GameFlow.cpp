@@ -32,7 +32,8 @@ void pauseRunningGame() {
 void install() {
     LayerGame::setFlow({&GameFlow::onPaused, &GameFlow::onLevelEnd, &GameFlow::onRunEnd});
 
-    static bool* const listening = engine::Runtime::get().keep(new bool(false));
+    static bool* const listening =
+        engine::Runtime::get().keep(new bool(false), [](bool& on) { on = false; });
     if (*listening) return;
     *listening = true;
     engine::EventDispatcher* dispatcher = engine::Director::getInstance().getEventDispatcher();

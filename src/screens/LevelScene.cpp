@@ -23,7 +23,8 @@ namespace {
 
 // The level scene on stage, if any (the scene graph owns it).
 LevelScene*& current() {
-    static auto* const slot = engine::Runtime::get().keep(new LevelScene*(nullptr));
+    static auto* const slot =
+        engine::Runtime::get().keep(new LevelScene*(nullptr), [](LevelScene*& s) { s = nullptr; });
     return *slot;
 }
 

@@ -26,21 +26,24 @@ const char kSounds[] = R"(<?xml version="1.0" encoding="UTF-8"?>
     <Data><S_Id>17</S_Id><S_Name>ready</S_Name><S_Path>sounds/ready.wav</S_Path></Data>
 </Root>)";
 
-// The sound table is loaded once per process from a folder of its own; each test gets a fresh
-// store, a fresh recording engine, and loads the switches from that store.
+// An asset root of the sound table alone, in a folder of its own.
+std::string soundsRoot() {
+    const std::string assets = testenv::makeTempDir("audio-assets");
+    std::filesystem::create_directories(assets + "/xml");
+    std::ofstream(assets + "/xml/sounds.xml") << kSounds;
+    return assets;
+}
+
+// Each test reads the sound table from that root, with a fresh store and a fresh recording engine,
+// and loads the switches from that store.
 class AudioManagerTest : public testenv::GameWorld {
 protected:
-    static void SetUpTestSuite() {
-        const std::string assets = testenv::makeTempDir("audio-assets");
-        std::filesystem::create_directories(assets + "/xml");
-        std::ofstream(assets + "/xml/sounds.xml") << kSounds;
-        openWorld(assets);
-    }
+    AudioManagerTest() : GameWorld(soundsRoot()) {}
 
     void SetUp() override {
-        engine::clearRecentLogLines();
         GameWorld::SetUp();
-        rec_ = &freshAudio();
+        engine::clearRecentLogLines();
+        rec_ = audio();
         observed_.clear();
         am()->setPlayObserver([this](const char* kind, int id) {
             observed_.emplace_back(std::string(kind) + " " + std::to_string(id));

@@ -21,18 +21,9 @@
 
 class GameHarness : public testenv::GameWorld {
 protected:
-    static void SetUpTestSuite() {
-        openWorld();
-        static bool once = [] {
-            AudioManager::getInstance()->loadAllMusic();
-            return true;
-        }();
-        (void)once;
-    }
-
     void SetUp() override {
-        director().reset();
         GameWorld::SetUp();
+        AudioManager::getInstance()->loadAllMusic();
     }
     void TearDown() override { clearStage(); }
 

@@ -532,7 +532,8 @@ TEST_F(GameScenario, ALevelWithoutARecordDoesNotOpen) {
 }
 
 TEST_F(GameScenario, ALevelWithoutTimeDoesNotOpenAndColoursStayInRange) {
-    // Two odd records beside the real levels, read through the same XML loader.
+    // Odd records beside the real levels, read through the same XML loader (again after each
+    // start over, which puts the tables back).
     const char xml[] =
         "<Root><Data><P_Id>90</P_Id><P_ScoreAim>100</P_ScoreAim><P_Time>0</P_Time>"
         "<P_CandyType>3</P_CandyType></Data>"
@@ -540,7 +541,8 @@ TEST_F(GameScenario, ALevelWithoutTimeDoesNotOpenAndColoursStayInRange) {
         "<P_CandyType>9</P_CandyType></Data>"
         "<Data><P_Id>92</P_Id><P_ScoreAim>100</P_ScoreAim><P_Time>30</P_Time>"
         "<P_CandyType>0</P_CandyType></Data></Root>";
-    DataManager::getInstance()->initConfPassXml(xml, sizeof xml - 1);
+    auto addOddLevels = [&] { DataManager::getInstance()->initConfPassXml(xml, sizeof xml - 1); };
+    addOddLevels();
     GameManager::getInstance()->setiGameMode(LayerGame::kModeLevel);
     GameManager::getInstance()->setiPassIndex(90);
     EXPECT_EQ(LayerGame::createScene(), nullptr);
@@ -552,6 +554,7 @@ TEST_F(GameScenario, ALevelWithoutTimeDoesNotOpenAndColoursStayInRange) {
     for (const Case& c : {Case{91, {0, 1, 2, 3, 4}}, Case{92, {0}}}) {
         SCOPED_TRACE(c.level);
         SetUp();
+        addOddLevels();
         engine::clearRecentLogLines();
         LayerGame* layer = start(LayerGame::kModeLevel, c.level);
         ASSERT_NE(layer, nullptr);

@@ -32,34 +32,19 @@ public:
 
 class ScreenHarness : public testenv::GameWorld {
 protected:
-    static void SetUpTestSuite() {
-        openWorld();
-        static bool once = [] {
-            engine::Host::setCurrent(&host());
-            // Lives for the process, as the host's application object does.
-            GameApp* app = GameApp::initHook();
-            app->prepare();
-            return true;
-        }();
-        (void)once;
-    }
-
+    // The application as the host's initialisation hook makes it, prepared for its first scene.
     void SetUp() override {
-        director().reset();
         GameWorld::SetUp();
-        // Music left playing by an earlier test would be resumed by a switch in this one.
-        engine::AudioEngine::getInstance().stopBackgroundMusic();
-        audio()->clear();
-        host().exitRequests = 0;
-        GameManager::getInstance()->setiGameMode(0);
-        GameManager::getInstance()->setiPassIndex(0);
+        host_.exitRequests = 0;
+        engine::Host::setCurrent(&host_);
+        GameApp::initHook()->prepare();
     }
-    void TearDown() override { clearStage(); }
+    void TearDown() override {
+        clearStage();
+        engine::Host::setCurrent(nullptr);
+    }
 
-    static CountingHost& host() {
-        static CountingHost h;
-        return h;
-    }
+    CountingHost& host() { return host_; }
 
     // Reads the switches from the store as start-up does.
     static void loadSwitches() { AudioManager::getInstance()->loadAllMusic(); }
@@ -162,4 +147,6 @@ private:
         if (auto* t = dynamic_cast<T*>(n)) out.push_back(t);
         for (const auto& c : n->getChildren()) collect(c.get(), out);
     }
+
+    CountingHost host_;
 };

@@ -1,7 +1,9 @@
-// Test support: the game's process-wide world for tests that run it in process — a quiet log, an
-// asset root with the data tables read from it, the real store in a temporary folder, and a
-// recording audio engine at the sound device's edge. The harnesses of the game scene, of the
-// screens and of the audio manager all stand on it.
+// Test support: the game's world for tests that run it in process. Each test starts from a
+// process put back in one call (Runtime::resetForTest), then set up as a host sets it up before
+// start-up: a quiet log, an asset root with the data tables read from it, the real store in a
+// temporary folder of its own, a recording audio engine at the sound device's edge and the same
+// random draws. The harnesses of the game scene, of the screens and of the audio manager all
+// stand on it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,15 +19,14 @@ namespace testenv {
 
 class GameWorld : public ::testing::Test {
 protected:
-    // Once per process (later calls do nothing): the log kept off stderr, the asset root, a store
-    // folder, the recording audio engine and the data tables of that root.
-    static void openWorld(const std::string& root = assetRoot());
+    // The asset root the world reads its tables from.
+    explicit GameWorld(std::string root = assetRoot()) : root_(std::move(root)) {}
 
-    // Each test starts on a store of its own, with no sound recorded and the same random draws.
+    // Everything put back, then the world set up anew. A test may call it again to start over.
     void SetUp() override;
 
     // A new recording engine in place of the last, for tests that read the device's state (what
-    // plays, what is paused) and so must not inherit an earlier test's.
+    // plays, what is paused) and so must not inherit an earlier part of the test's.
     static engine::RecordingAudioEngine& freshAudio();
 
     // The stage left empty: the director starts over, and a tick drains what the torn-down scene
@@ -35,12 +36,13 @@ protected:
         director().tick();
     }
 
-    static engine::RecordingAudioEngine* audio() { return audioSlot(); }
+    // The recording engine in place (the one SetUp or freshAudio set).
+    static engine::RecordingAudioEngine* audio();
     static engine::Director& director() { return engine::Director::getInstance(); }
     static engine::KeyValueStore& store() { return engine::KeyValueStore::getInstance(); }
 
 private:
-    static engine::RecordingAudioEngine*& audioSlot();
+    std::string root_;
 };
 
 }  // namespace testenv
