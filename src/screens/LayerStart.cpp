@@ -22,8 +22,9 @@ using namespace engine;
 
 namespace {
 
-// The custom events carry "on" as any non-null pointer; this one lives for the whole process.
-int optionOn = 1;
+// The custom events carry "on" as any non-null pointer, which the listener only tests for null:
+// a constant of the program's, never written through.
+constexpr int kOptionOn = 1;
 
 struct ButtonRow {
     const char* normal;
@@ -254,8 +255,8 @@ bool applySwitch(Ref* sender) {
 }
 
 void sendOption(const char* eventName, bool on) {
-    Director::getInstance().getEventDispatcher()->dispatchCustomEvent(eventName,
-                                                                      on ? &optionOn : nullptr);
+    Director::getInstance().getEventDispatcher()->dispatchCustomEvent(
+        eventName, on ? const_cast<int*>(&kOptionOn) : nullptr);
 }
 
 }  // namespace

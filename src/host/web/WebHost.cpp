@@ -18,7 +18,7 @@ namespace {
 
 // The loop lives for the page: the frames call into it after main has returned.
 engine::BrowserLoop& loop() {
-    static auto* l = new engine::BrowserLoop();
+    static auto* const l = new engine::BrowserLoop();
     return *l;
 }
 

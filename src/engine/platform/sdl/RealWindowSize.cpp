@@ -16,8 +16,8 @@ bool realWindowSize(SDL_Window* window, int& width, int& height) {
     // so the program needs no link to it.
     using GetGeometry = int (*)(Display*, Drawable, Window*, int*, int*, unsigned*, unsigned*,
                                 unsigned*, unsigned*);
-    static void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
-    static auto getGeometry =
+    static void* const x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    static const auto getGeometry =
         x11 ? reinterpret_cast<GetGeometry>(dlsym(x11, "XGetGeometry")) : nullptr;
     if (!getGeometry) return false;
     Window root;

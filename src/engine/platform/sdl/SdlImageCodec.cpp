@@ -11,17 +11,25 @@
 #include <mutex>
 #include <vector>
 
+#include "engine/app/Runtime.h"
 #include "engine/platform/sdl/SdlImage.h"
 #include "engine/render/ImageCodec.h"
 
 namespace engine {
 namespace {
 
+// SDL_image's codecs are started once for the process, by whichever thread decodes first (the
+// loader's worker or the frame thread), so the start is a once_flag. It has no reset: the codecs
+// stay loaded, as they would after a fresh process's first picture.
+struct Codecs {
+    std::once_flag started;
+};
+
 // PNG and JPEG are the only kinds the game ships; SDL_image loads its codecs on first use, and
 // naming them here makes a missing codec show up as a failure of the first picture, not a crash.
 void initImageCodecsOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); });
+    static Codecs* const codecs = Runtime::get().keep(new Codecs());
+    std::call_once(codecs->started, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); });
 }
 
 bool fail(std::string* error, const std::string& why) {
