@@ -20,6 +20,7 @@
 #include "engine/particle/ParticleRandom.h"
 #include "engine/resource/FileUtils.h"
 #include "engine/resource/ImageLoader.h"
+#include "engine/scene/Scene.h"
 #include "engine/store/KeyValueStore.h"
 #include "support/TestEnv.h"
 
@@ -240,4 +241,26 @@ TEST(RuntimeTest, OneResetLeavesEveryEnginePieceAsANewProcessHasIt) {
         SCOPED_TRACE(c.piece);
         EXPECT_TRUE(c.fresh());
     }
+}
+
+// A program's end: the stage is torn down and the loader's worker is gone, and both still answer
+// (a picture asked for is decoded on the caller's thread).
+TEST(RuntimeTest, ShutdownStopsTheStageAndTheLoadersWorker) {
+    engine::setLogToStderr(false);
+    Runtime::get().resetForTest();
+    engine::Director& director = engine::Director::getInstance();
+    director.runWithScene(engine::Scene::create());
+    engine::ImageLoader& loader = engine::ImageLoader::getInstance();
+    const std::string missing = testenv::assetRoot() + "/missing.png";
+    loader.request(missing);
+
+    Runtime::get().shutdown();
+    EXPECT_EQ(director.getRunningScene(), nullptr);
+    EXPECT_FALSE(loader.threaded());
+    loader.useIdleTime(engine::ImageLoader::Clock::now() + std::chrono::seconds(30));
+    EXPECT_TRUE(loader.idle());
+    EXPECT_FALSE(loader.take(missing).error.empty());
+
+    Runtime::get().resetForTest();
+    EXPECT_TRUE(loader.threaded());
 }
