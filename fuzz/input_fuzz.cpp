@@ -12,13 +12,11 @@
 #include <fstream>
 #include <string_view>
 
-#include <unistd.h>
-
 #include "../src/host/sim/InputScript.cpp"
+#include "FuzzTemp.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using Kind = engine::ScriptedEvent::Kind;
 
 void check(const host::InputScriptResult& r, std::string_view text) {
@@ -57,14 +55,8 @@ void check(const host::InputScriptResult& r, std::string_view text) {
 }
 
 const std::string& scratchFile() {
-    static const std::string path = [] {
-        std::string tmpl = (fs::temp_directory_path() / "candybox-input-fuzz-XXXXXX").string();
-        int fd = mkstemp(tmpl.data());
-        if (fd < 0) std::abort();
-        ::close(fd);
-        std::atexit([] { std::remove(scratchFile().c_str()); });
-        return tmpl;
-    }();
+    static const std::string path =
+        (fuzztemp::folder("candybox-input-fuzz") / "input.txt").string();
     return path;
 }
 

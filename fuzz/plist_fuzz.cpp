@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "FuzzTemp.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
@@ -28,9 +29,8 @@ namespace fs = std::filesystem;
 // The asset root holds one real 64x32 picture the sheet and the emitter may name ("t.png").
 const fs::path& assetRoot() {
     static const fs::path root = [] {
-        std::string tmpl = (fs::temp_directory_path() / "candybox-plist-fuzz-XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) std::abort();
-        fs::path dir = fs::path(tmpl) / "fz";
+        const fs::path tmp = fuzztemp::folder("candybox-plist-fuzz");
+        fs::path dir = tmp / "fz";
         fs::create_directories(dir);
         engine::Image image;
         image.width = 64;
@@ -38,13 +38,8 @@ const fs::path& assetRoot() {
         for (int i = 0; i < 64 * 32; ++i)
             image.pixels.insert(image.pixels.end(), {200, 40, 90, 255});
         if (!engine::encodePngFile(image, (dir / "t.png").string())) std::abort();
-        engine::FileUtils::getInstance().setAssetRoot(tmpl);
-        // Clean up after the run (a fuzzing session makes one folder).
-        std::atexit([] {
-            std::error_code ec;
-            fs::remove_all(assetRoot(), ec);
-        });
-        return fs::path(tmpl);
+        engine::FileUtils::getInstance().setAssetRoot(tmp.string());
+        return tmp;
     }();
     return root;
 }

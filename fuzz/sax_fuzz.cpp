@@ -60,6 +60,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     checkIntegerConversion(std::string(bytes, std::min<std::size_t>(size, 64)));
 
     dm.reset();
+    // What the run logged goes too: left in the ring, an input ends with more allocations than
+    // frees, and libFuzzer then scans the whole heap for leaks after every input.
+    engine::clearRecentLogLines();
     engine::AutoreleasePool::instance().drain();
     return 0;
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "FuzzTemp.h"
 #include "engine/core/Log.h"
 #include "engine/store/KeyValueStore.h"
 
@@ -17,25 +18,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// On a memory-backed file system when there is one: every open syncs, and a disk's syncs would
-// be most of the run.
-fs::path tempRoot() {
-    std::error_code ec;
-    if (!std::getenv("TMPDIR") && fs::is_directory("/dev/shm", ec)) return "/dev/shm";
-    return fs::temp_directory_path();
-}
-
+// Every open syncs: on a disk the syncs would be most of the run.
 const fs::path& folder() {
-    static const fs::path dir = [] {
-        std::string tmpl = (tempRoot() / "candybox-store-fuzz-XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) std::abort();
-        std::atexit([] {
-            std::error_code ec;
-            fs::remove_all(folder(), ec);
-        });
-        return fs::path(tmpl);
-    }();
-    return dir;
+    return fuzztemp::folder("candybox-store-fuzz");
 }
 
 void writeFile(const fs::path& p, std::string_view bytes) {
