@@ -1,9 +1,11 @@
-// The desktop game ends cleanly on SIGTERM and SIGINT in every state a player can leave it in: the
-// splash, the start screen, the leave-the-game question, a run in play. Each time it exits with 0
-// and what the player set before the signal is in the store's main file, not only in its log.
-// Without a display it refuses to run unseen unless the invisible driver is asked for by name.
+// The desktop game ends cleanly on SIGTERM, on SIGINT and when its window is closed, in every state
+// a player can leave it in: the splash, the start screen, the leave-the-game question, a run in
+// play. Each time it exits with 0 and what the player set before the end is in the store's main
+// file, not only in its log. Without a display it refuses to run unseen unless the invisible
+// driver is asked for by name.
 //
-// The clicks and keys go to the test's own virtual display through xdotool.
+// The clicks and keys go to the test's own virtual display through xdotool. That display has no
+// window manager, so the test sends the close one sends when the window's close button is clicked.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -31,6 +33,8 @@ namespace {
 
 // Far beyond the moment a clean end takes: only a game that does not end reaches it.
 constexpr auto kHang = std::chrono::seconds(20);
+// In place of a signal: the window is closed.
+constexpr int kCloseWindow = 0;
 
 // A point of the 720 x 1280 design space on the 1000 x 1000 screen: the default 450 x 800 window
 // is centred there and shows the design space at 0.625, y downward.
@@ -104,10 +108,15 @@ protected:
         }
         return false;
     }
-    // Sends the signal and waits for the end; false when the game did not end.
-    bool signalAndWait(int sig) {
-        kill(pid, sig);
+    // Sends the signal, or closes the window, and waits for the end; false when the game did not
+    // end.
+    bool endAndWait(int sig) {
         const auto until = std::chrono::steady_clock::now() + kHang;
+        if (sig != kCloseWindow) kill(pid, sig);
+        // On the splash the window may not be made yet.
+        while (sig == kCloseWindow && x.closeWindowsOf(pid) == 0 &&
+               std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         while (std::chrono::steady_clock::now() < until) {
             if (waitpid(pid, &status, WNOHANG) == pid) {
                 pid = -1;
@@ -126,24 +135,29 @@ protected:
 
 TEST_F(DesktopSignal, EndsCleanlyWithTheStoreFlushedInEveryState) {
     if (!xdo("version")) GTEST_SKIP() << "no xdotool to click and type with";
+    const auto stay = [] {};
+    const auto askToLeave = [&] {
+        xdo("mousemove " + screenPoint(360, 640) + " key Escape");
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    };
+    const auto playEndless = [&] {
+        click(360, 640 - 320);  // the endless run
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+    };
     struct Row {
         const char* state;
-        int sig;
-        bool musicOff;  // the player turned music off before the signal
+        int sig;        // or kCloseWindow
+        bool musicOff;  // the player turned music off before the end
         std::function<void()> then;
     } rows[] = {
-        {"the splash", SIGTERM, false, [] {}},
-        {"the start screen", SIGINT, true, [] {}},
-        {"the leave-the-game question", SIGTERM, true,
-         [&] {
-             xdo("mousemove " + screenPoint(360, 640) + " key Escape");
-             std::this_thread::sleep_for(std::chrono::milliseconds(500));
-         }},
-        {"a run in play", SIGINT, true,
-         [&] {
-             click(360, 640 - 320);  // the endless run
-             std::this_thread::sleep_for(std::chrono::seconds(3));
-         }},
+        {"the splash", SIGTERM, false, stay},
+        {"the start screen", SIGINT, true, stay},
+        {"the leave-the-game question", SIGTERM, true, askToLeave},
+        {"a run in play", SIGINT, true, playEndless},
+        {"the splash, window closed", kCloseWindow, false, stay},
+        {"the start screen, window closed", kCloseWindow, true, stay},
+        {"the leave-the-game question, window closed", kCloseWindow, true, askToLeave},
+        {"a run in play, window closed", kCloseWindow, true, playEndless},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.state);
@@ -156,8 +170,8 @@ TEST_F(DesktopSignal, EndsCleanlyWithTheStoreFlushedInEveryState) {
             std::this_thread::sleep_for(std::chrono::seconds(1));
         }
         r.then();
-        ASSERT_TRUE(running()) << "the game ended before the signal, status " << status;
-        ASSERT_TRUE(signalAndWait(r.sig)) << "the game did not end after the signal";
+        ASSERT_TRUE(running()) << "the game ended before it was told to, status " << status;
+        ASSERT_TRUE(endAndWait(r.sig)) << "the game did not end when told to";
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
         const Held held = mainFileHolds();
         EXPECT_EQ(held.levelNum, 7);

@@ -1,5 +1,7 @@
 #include "support/VirtualDisplay.h"
 
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -28,6 +30,32 @@ std::string readLine(int fd) {
         if (c == '\n') return line;
         line += c;
     }
+}
+
+// The process a window says it belongs to (_NET_WM_PID, which SDL sets), or -1.
+long windowPid(Display* d, Window w, Atom pidAtom) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    long pid = -1;
+    if (XGetWindowProperty(d, w, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
+                           &data) == Success &&
+        data && format == 32 && count == 1)
+        pid = *reinterpret_cast<long*>(data);
+    if (data) XFree(data);
+    return pid;
+}
+
+bool takesDelete(Display* d, Window w, Atom deleteWindow) {
+    Atom* protocols = nullptr;
+    int count = 0;
+    bool takes = false;
+    if (XGetWMProtocols(d, w, &protocols, &count)) {
+        for (int i = 0; i < count; ++i) takes = takes || protocols[i] == deleteWindow;
+        XFree(protocols);
+    }
+    return takes;
 }
 
 }  // namespace
@@ -66,6 +94,38 @@ VirtualDisplay::~VirtualDisplay() {
 bool VirtualDisplay::alive() {
     if (pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == pid_) pid_ = 0;  // gone, and reaped
     return pid_ > 0;
+}
+
+int VirtualDisplay::closeWindowsOf(pid_t pid) {
+    Display* d = display_.empty() ? nullptr : XOpenDisplay(display_.c_str());
+    if (!d) return 0;
+    const Atom pidAtom = XInternAtom(d, "_NET_WM_PID", True);
+    const Atom protocols = XInternAtom(d, "WM_PROTOCOLS", False);
+    const Atom deleteWindow = XInternAtom(d, "WM_DELETE_WINDOW", False);
+    Window root = 0, parent = 0;
+    Window* windows = nullptr;
+    unsigned count = 0;
+    int asked = 0;
+    if (pidAtom != None && XQueryTree(d, DefaultRootWindow(d), &root, &parent, &windows, &count)) {
+        for (unsigned i = 0; i < count; ++i) {
+            if (windowPid(d, windows[i], pidAtom) != pid ||
+                !takesDelete(d, windows[i], deleteWindow))
+                continue;
+            XEvent e{};
+            e.xclient.type = ClientMessage;
+            e.xclient.window = windows[i];
+            e.xclient.message_type = protocols;
+            e.xclient.format = 32;
+            e.xclient.data.l[0] = long(deleteWindow);
+            e.xclient.data.l[1] = CurrentTime;
+            // No event mask: the message goes to the client that made the window.
+            if (XSendEvent(d, windows[i], False, NoEventMask, &e)) ++asked;
+        }
+        if (windows) XFree(windows);
+    }
+    XSync(d, False);
+    XCloseDisplay(d);
+    return asked;
 }
 
 }  // namespace testenv

@@ -21,6 +21,11 @@ public:
     const std::string& display() const { return display_; }
     // Whether the server still runs; a test that saw the game fail says so when it does not.
     bool alive();
+    // Asks every top-level window of process `pid` to close, as a window manager does when its
+    // close button is clicked: the WM_PROTOCOLS message WM_DELETE_WINDOW, sent to windows that
+    // take it. The display has no window manager of its own to do it. Answers how many windows
+    // were asked.
+    int closeWindowsOf(pid_t pid);
 
 private:
     pid_t pid_ = 0;
