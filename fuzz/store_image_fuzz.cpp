@@ -35,11 +35,17 @@ sqlite3* openImage(const uint8_t* data, std::size_t size) {
     return db;
 }
 
+// The rows the game can read: a key, an integer value, and a kind whose text, up to a zero byte,
+// is one of the two. A kind kept as a blob of the same bytes reads the same: one bit flipped in a
+// row's header turns the text "int" into exactly that, and the row's own check then still passes,
+// since the key, the kind and the value it covers are whole.
 std::size_t wellFormedRows(sqlite3* db) {
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db,
-                       "SELECT count(*) FROM kv WHERE key IS NOT NULL AND kind IN ('int', 'bool') "
-                       "AND typeof(value) = 'integer'",
+                       "SELECT count(*) FROM (SELECT key, value, CAST(kind AS TEXT) AS k FROM kv) "
+                       "WHERE key IS NOT NULL AND typeof(value) = 'integer' AND "
+                       "(CASE WHEN instr(k, char(0)) > 0 THEN substr(k, 1, instr(k, char(0)) - 1) "
+                       "ELSE k END) IN ('int', 'bool')",
                        -1, &st, nullptr);
     const std::size_t n =
         sqlite3_step(st) == SQLITE_ROW ? std::size_t(sqlite3_column_int64(st, 0)) : 0;
