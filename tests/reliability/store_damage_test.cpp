@@ -183,3 +183,22 @@ TEST(StoreDamage, AFlippedBitIsNeverBelieved) {
         }
     }
 }
+
+// A bit flipped in a row's header may keep every byte and change only how one is typed: the kind
+// "int" (text of 3 bytes, type 19) turns into a blob of the same 3 bytes (type 18). Nothing the
+// row holds is changed and its check passes, so the value is read as it was and the file is kept.
+TEST(StoreDamage, AKindRetypedAsTheSameBytesIsStillRead) {
+    engine::setLogToStderr(false);
+    const StoreFiles whole = realStore(true);
+    const std::string key = "pass_score_3";
+    const std::size_t at = whole.main.find(key);
+    ASSERT_NE(at, std::string::npos);
+    // The row's header ends with the types of its key, kind, value and check, one byte each.
+    std::string bytes = whole.main;
+    ASSERT_EQ(int(bytes[at - 3]), 19) << "not the kind's type";
+    bytes[at - 3] = char(18);
+    const std::string dir = openDamaged({bytes, ""}, false);
+    EXPECT_TRUE(movedAside(dir).empty()) << "a file with nothing changed was set aside";
+    KeyValueStore store(dir);
+    EXPECT_EQ(store.getIntegerForKey(key, -1), 86900);
+}
